@@ -1,0 +1,233 @@
+#include "engine/net/curl_worker.h"
+
+#include "engine/core/log.h"
+#include "engine/net/web_transfer.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cassert>
+
+namespace sr {
+namespace {
+
+// Set once the owner below is gone, so requests made from later static destructors fail
+// cleanly instead of touching a destroyed static.
+std::atomic<bool> g_exiting{false};
+
+struct WorkerOwner {
+  std::shared_ptr<CurlWorker> worker;
+
+  WorkerOwner() {
+    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+      Log::Error("WebRequest: curl could not be initialised; web requests are off");
+      return;
+    }
+    CURLM* multi = curl_multi_init();
+    if (!multi) {
+      Log::Error("WebRequest: curl multi handle could not be created; web requests are off");
+      curl_global_cleanup();
+      return;
+    }
+    worker = std::make_shared<CurlWorker>(multi);
+  }
+
+  ~WorkerOwner() {
+    g_exiting.store(true);
+    if (!worker) return;
+    worker->Stop();
+    worker.reset();
+  }
+};
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+  auto& t = *static_cast<WebTransfer*>(user);
+  const size_t bytes = size * count;
+  if (t.abortRequested.load(std::memory_order_relaxed)) return 0;  // stop mid-stream
+  if (t.body.size() + bytes > t.options.maxBytes) {
+    t.overCap = true;
+    return 0;  // curl aborts with CURLE_WRITE_ERROR
+  }
+  t.body.append(data, bytes);
+  return bytes;
+}
+
+// Applies every option; the first failure wins. A refused protocol restriction must not go
+// unnoticed, so the caller fails the request on any error here.
+CURLcode Configure(CURL* e, WebTransfer& t) {
+  const long timeoutMs = static_cast<long>(t.options.timeout.count());
+  CURLcode rc = CURLE_OK;
+  auto set = [&](CURLoption option, auto value) {
+    if (rc == CURLE_OK) rc = curl_easy_setopt(e, option, value);
+  };
+  set(CURLOPT_URL, t.url.c_str());
+  set(CURLOPT_HTTPGET, 1L);
+  set(CURLOPT_NOSIGNAL, 1L);  // we run on a worker thread: no SIGALRM for DNS time-outs
+  set(CURLOPT_ERRORBUFFER, t.errorBuffer);
+  set(CURLOPT_PRIVATE, static_cast<void*>(&t));
+  set(CURLOPT_WRITEFUNCTION, &OnBody);
+  set(CURLOPT_WRITEDATA, static_cast<void*>(&t));
+  set(CURLOPT_TIMEOUT_MS, timeoutMs);
+  // Refuses a body whose Content-Length already announces more than the cap; OnBody covers
+  // bodies of unknown length.
+  set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.options.maxBytes));
+  set(CURLOPT_FOLLOWLOCATION, 1L);
+  set(CURLOPT_MAXREDIRS, static_cast<long>(t.options.maxRedirects));
+#if LIBCURL_VERSION_NUM >= 0x075500  // 7.85: string forms; the bitmasks are deprecated there
+  set(CURLOPT_PROTOCOLS_STR, "http,https");
+  set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+#else
+  set(CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+  set(CURLOPT_REDIR_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+#endif
+  set(CURLOPT_USERAGENT, "Skyramp/0.1");
+  return rc;
+}
+
+std::string Detail(const WebTransfer& t, CURLcode code) {
+  return t.errorBuffer[0] != '\0' ? std::string(t.errorBuffer) : curl_easy_strerror(code);
+}
+
+}  // namespace
+
+std::shared_ptr<CurlWorker> CurlWorker::Instance() {
+  if (g_exiting.load()) return nullptr;
+  static WorkerOwner owner;
+  return owner.worker;
+}
+
+CurlWorker::CurlWorker(CURLM* multi) : multi_(multi) {
+  thread_ = std::thread([this] { Run(); });
+}
+
+CurlWorker::~CurlWorker() {
+  Stop();
+  curl_multi_cleanup(multi_);
+  curl_global_cleanup();
+}
+
+void CurlWorker::Submit(std::shared_ptr<WebTransfer> transfer) {
+  {
+    std::lock_guard lock(mutex_);
+    if (stop_) {
+      transfer->Publish(false, 0, "aborted");
+      return;
+    }
+    queue_.push_back(std::move(transfer));
+  }
+  Wake();
+}
+
+void CurlWorker::Wake() {
+  curl_multi_wakeup(multi_);
+}
+
+void CurlWorker::Stop() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  Wake();
+  if (thread_.joinable()) thread_.join();
+}
+
+void CurlWorker::Run() {
+  std::vector<std::shared_ptr<WebTransfer>> incoming;
+  for (;;) {
+    bool stopping;
+    {
+      std::lock_guard lock(mutex_);
+      incoming.swap(queue_);
+      stopping = stop_;
+    }
+    for (auto& t : incoming) Start(t);
+    incoming.clear();
+
+    // Backwards, because Finish() erases the entry.
+    for (size_t i = active_.size(); i-- > 0;) {
+      WebTransfer& t = *active_[i];
+      if (stopping || t.abortRequested.load(std::memory_order_relaxed)) {
+        Finish(t, false, 0, "aborted");
+      }
+    }
+    if (stopping) return;
+
+    int running = 0;
+    curl_multi_perform(multi_, &running);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      WebTransfer* t = nullptr;
+      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+      Complete(*t, msg->data.result);
+    }
+    // Sleeps until a socket is ready, a curl timer is due (time-outs), or Wake().
+    curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+  }
+}
+
+void CurlWorker::Start(const std::shared_ptr<WebTransfer>& transfer) {
+  WebTransfer& t = *transfer;
+  if (t.abortRequested.load()) {
+    t.Publish(false, 0, "aborted");
+    return;
+  }
+  t.easy = curl_easy_init();
+  if (!t.easy) {
+    t.Publish(false, 0, "could not create a curl handle");
+    return;
+  }
+  if (CURLcode rc = Configure(t.easy, t); rc != CURLE_OK) {
+    curl_easy_cleanup(t.easy);
+    t.easy = nullptr;
+    t.Publish(false, 0, fmt::format("request set-up failed: {}", curl_easy_strerror(rc)));
+    return;
+  }
+  if (curl_multi_add_handle(multi_, t.easy) != CURLM_OK) {
+    curl_easy_cleanup(t.easy);
+    t.easy = nullptr;
+    t.Publish(false, 0, "could not start the transfer");
+    return;
+  }
+  active_.push_back(transfer);
+}
+
+void CurlWorker::Complete(WebTransfer& t, CURLcode code) {
+  long status = 0;
+  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+  const auto& o = t.options;
+  if (t.abortRequested.load()) {
+    Finish(t, false, 0, "aborted");
+  } else if (t.overCap || code == CURLE_FILESIZE_EXCEEDED) {
+    Finish(t, false, int(status), fmt::format("response larger than {} bytes", o.maxBytes));
+  } else if (code == CURLE_OPERATION_TIMEDOUT) {
+    Finish(t, false, int(status), fmt::format("timed out after {} ms", o.timeout.count()));
+  } else if (code == CURLE_TOO_MANY_REDIRECTS) {
+    Finish(t, false, int(status), fmt::format("more than {} redirects", o.maxRedirects));
+  } else if (code == CURLE_UNSUPPORTED_PROTOCOL) {
+    Finish(t, false, int(status),
+           fmt::format("only http and https are allowed ({})", Detail(t, code)));
+  } else if (code != CURLE_OK) {
+    Finish(t, false, int(status), Detail(t, code));
+  } else if (status < 200 || status > 299) {
+    Finish(t, false, int(status), fmt::format("HTTP {}", status));
+  } else {
+    Finish(t, true, int(status), {});
+  }
+}
+
+void CurlWorker::Finish(WebTransfer& t, bool ok, int status, std::string error) {
+  curl_multi_remove_handle(multi_, t.easy);
+  curl_easy_cleanup(t.easy);
+  t.easy = nullptr;
+  // Keep our reference until Publish is done: the handle may already be gone.
+  auto it = std::find_if(active_.begin(), active_.end(),
+                         [&](const std::shared_ptr<WebTransfer>& p) { return p.get() == &t; });
+  assert(it != active_.end() && "finished a transfer the worker does not run");
+  std::shared_ptr<WebTransfer> keep = std::move(*it);
+  active_.erase(it);
+  keep->Publish(ok, status, std::move(error));
+}
+
+}  // namespace sr

@@ -1,0 +1,107 @@
+#include "engine/net/web_request.h"
+
+#include "engine/net/curl_worker.h"
+#include "engine/net/web_transfer.h"
+
+#include <fmt/format.h>
+
+#include <cassert>
+#include <cctype>
+
+namespace sr {
+namespace {
+
+const std::string& EmptyText() {
+  static const std::string empty;
+  return empty;
+}
+
+const std::string& NoRequestText() {
+  static const std::string text = "no request made";
+  return text;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+  }
+  return true;
+}
+
+// Checked here as well as by curl's protocol list so a refused address fails at once, with a
+// text that says why, and never reaches the worker.
+bool IsWebAddress(std::string_view url) {
+  return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://");
+}
+
+}  // namespace
+
+WebRequest WebRequest::Get(std::string_view url, const WebRequestOptions& options) {
+  assert(options.timeout.count() > 0 && "WebRequest time-out must be positive");
+  assert(options.maxBytes > 0 && "WebRequest size cap must be positive");
+  assert(options.maxRedirects >= 0 && "WebRequest redirect limit must not be negative");
+  auto transfer = std::make_shared<WebTransfer>();
+  transfer->url = std::string(url);
+  transfer->options = options;
+  if (!IsWebAddress(url)) {
+    transfer->Publish(false, 0, fmt::format("only http and https are allowed: \"{}\"", url));
+    return WebRequest(std::move(transfer));
+  }
+  std::shared_ptr<CurlWorker> worker = CurlWorker::Instance();
+  if (!worker) {
+    transfer->Publish(false, 0, "web requests are not available");
+    return WebRequest(std::move(transfer));
+  }
+  transfer->worker = worker;
+  worker->Submit(transfer);
+  return WebRequest(std::move(transfer));
+}
+
+WebRequest::~WebRequest() {
+  Abort();
+}
+
+WebRequest& WebRequest::operator=(WebRequest&& other) noexcept {
+  if (this != &other) {
+    Abort();
+    transfer_ = std::move(other.transfer_);
+  }
+  return *this;
+}
+
+bool WebRequest::IsDone() const {
+  return !transfer_ || transfer_->done.load(std::memory_order_acquire);
+}
+
+bool WebRequest::Succeeded() const {
+  return transfer_ && IsDone() && transfer_->succeeded;
+}
+
+int WebRequest::StatusCode() const {
+  return transfer_ && IsDone() ? transfer_->status : 0;
+}
+
+const std::string& WebRequest::Body() const {
+  return transfer_ && IsDone() ? transfer_->body : EmptyText();
+}
+
+std::string WebRequest::TakeBody() {
+  if (!transfer_ || !IsDone()) return {};
+  std::string body = std::move(transfer_->body);
+  transfer_->body.clear();  // a moved-from string is not promised to be empty
+  return body;
+}
+
+const std::string& WebRequest::Error() const {
+  if (!transfer_) return NoRequestText();
+  return IsDone() ? transfer_->error : EmptyText();
+}
+
+void WebRequest::Abort() {
+  if (!transfer_ || IsDone()) return;
+  transfer_->abortRequested.store(true);
+  if (std::shared_ptr<CurlWorker> worker = transfer_->worker.lock()) worker->Wake();
+}
+
+}  // namespace sr

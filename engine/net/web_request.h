@@ -1,0 +1,69 @@
+#pragma once
+// A web GET into memory, run off the main thread. Game code starts one, keeps the handle and
+// polls IsDone() once a frame; nothing here ever blocks the caller.
+//
+//   auto req = sr::WebRequest::Get(url, {.maxBytes = 4 << 20});
+//   ... each frame: if (req.IsDone()) { req.Succeeded() ? use(req.Body()) : log(req.Error()); }
+//
+// Only http and https addresses are fetched, also across redirects; local files are read
+// through the storage module by the callers that allow them.
+
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace sr {
+
+struct WebTransfer;
+
+/// Limits of one request. All must be positive (maxRedirects may be 0).
+struct WebRequestOptions {
+  /// Whole request, connect to last byte, redirects included.
+  std::chrono::milliseconds timeout{10'000};
+  /// Largest body accepted, in bytes; the transfer stops as soon as it is exceeded.
+  std::size_t maxBytes = std::size_t{1} << 20;
+  /// Redirects followed; one more is a failure.
+  int maxRedirects = 5;
+};
+
+/// Handle to one GET. Move-only; destroying or reassigning it aborts a request still in flight.
+/// Use a handle from one thread at a time (the worker only shares its internal state).
+class WebRequest {
+ public:
+  /// Starts a GET of `url` and returns at once. A malformed or non-http(s) address gives a
+  /// handle that is already done with an error.
+  static WebRequest Get(std::string_view url, const WebRequestOptions& options = {});
+
+  /// An empty handle: done, not succeeded, Error() says no request was made.
+  WebRequest() = default;
+  ~WebRequest();
+  WebRequest(WebRequest&& other) noexcept = default;
+  WebRequest& operator=(WebRequest&& other) noexcept;
+  WebRequest(const WebRequest&) = delete;
+  WebRequest& operator=(const WebRequest&) = delete;
+
+  /// True once the request has ended, either way. Cheap (one atomic load): poll it each frame.
+  bool IsDone() const;
+  /// True when done with a complete body and a 2xx status.
+  bool Succeeded() const;
+  /// Final HTTP status after redirects; 0 while running or when no response arrived.
+  int StatusCode() const;
+  /// Response bytes when succeeded; empty otherwise (a failed request keeps no partial body).
+  const std::string& Body() const;
+  /// Moves the body out (then Body() is empty); empty while running.
+  std::string TakeBody();
+  /// Why the request failed, readable ("HTTP 404", "timed out after 10000 ms", ...); empty while
+  /// running or after success.
+  const std::string& Error() const;
+  /// Stops a running request; it then ends with the error "aborted". No effect once done.
+  void Abort();
+
+ private:
+  explicit WebRequest(std::shared_ptr<WebTransfer> transfer) : transfer_(std::move(transfer)) {}
+
+  std::shared_ptr<WebTransfer> transfer_;
+};
+
+}  // namespace sr
