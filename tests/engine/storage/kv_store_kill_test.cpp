@@ -1,0 +1,100 @@
+// Durability under SIGKILL: a child process writes a known sequence and reports each write
+// after it returned; the parent kills it at random moments and checks that every reported
+// write is in the database and that the database opens cleanly.
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "engine/storage/kv_store.h"
+#include "tests/engine/storage/storage_test_util.h"
+
+namespace sr {
+namespace {
+
+using test::ErrorCount;
+using test::TempDir;
+
+std::string Key(int i) {
+  return fmt::format("k{}", i);
+}
+
+// Child side: writes key i -> i from first on, forever, reporting i after each write.
+[[noreturn]] void WriteUntilKilled(const std::filesystem::path& file, int first, int reportFd) {
+  std::unique_ptr<KvStore> store = KvStore::Open(file);
+  if (store->InMemory()) _exit(2);
+  char key[16];
+  for (int i = first;; ++i) {
+    *fmt::format_to_n(key, sizeof key - 1, "k{}", i).out = '\0';
+    store->SetInt(key, i);
+    if (write(reportFd, &i, sizeof i) != sizeof i) _exit(3);
+  }
+}
+
+// Parent side: the last value the child reported, or first - 1 when it reported none.
+int LastReported(int readFd, int first) {
+  int last = first - 1;
+  int value = 0;
+  while (read(readFd, &value, sizeof value) == sizeof value) {
+    EXPECT_EQ(value, last + 1) << "reports arrive in order";
+    last = value;
+  }
+  return last;
+}
+
+TEST(KvStoreKill, EveryReportedWriteSurvivesSigkill) {
+  constexpr int kKills = 100;
+  Log::SetEcho(false);
+  TempDir dir;
+  const std::filesystem::path file = dir / "kv.db";
+  std::mt19937 rng(1234);
+  std::uniform_int_distribution<int> delayMs(1, 20);
+  int next = 0;  // the first key of the next child: everything below it was reported
+  int roundsWithWrites = 0;
+
+  for (int kill = 0; kill < kKills; ++kill) {
+    SCOPED_TRACE(fmt::format("kill {}", kill));
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(fds[0]);
+      WriteUntilKilled(file, next, fds[1]);
+    }
+    close(fds[1]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const int last = LastReported(fds[0], next);
+    close(fds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status))
+        << "the writer stopped by itself, exit code " << WEXITSTATUS(status);
+
+    Log::Capture capture;
+    std::unique_ptr<KvStore> store = KvStore::Open(file);
+    ASSERT_FALSE(store->InMemory());
+    ASSERT_EQ(ErrorCount(capture), 0) << "the database must open cleanly after a kill";
+    for (int i = next; i <= last; ++i) ASSERT_EQ(store->GetInt(Key(i), -1), i) << Key(i);
+    // A write that finished but was not reported yet may be there; if so, whole.
+    EXPECT_EQ(store->GetInt(Key(last + 1), last + 1), last + 1);
+    roundsWithWrites += last >= next;
+    next = last + 1;
+  }
+
+  std::unique_ptr<KvStore> store = KvStore::Open(file);
+  for (int i = 0; i < next; ++i) ASSERT_EQ(store->GetInt(Key(i), -1), i) << Key(i);
+  EXPECT_GT(roundsWithWrites, kKills / 2) << "most kills should land after some writes";
+  RecordProperty("ReportedWrites", next);
+  Log::SetEcho(true);
+}
+
+}  // namespace
+}  // namespace sr
