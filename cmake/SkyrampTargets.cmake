@@ -29,3 +29,46 @@ function(skyramp_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}"
                        TIMEOUT 300)
 endfunction()
+
+# Game folders and platform/ build one library each from every .cpp in the folder, so several
+# people can add files without editing a list. Links between them are made once all exist
+# (skyramp_link_game_libraries), since game folders refer to one another.
+set(SKYRAMP_GAME_LIBS "" CACHE INTERNAL "")
+function(skyramp_folder_library name)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    set(sources ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+    file(WRITE ${sources} "// This folder has no sources yet.\n")
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_link_libraries(${name} PUBLIC skyramp_options)
+  set(SKYRAMP_GAME_LIBS ${SKYRAMP_GAME_LIBS} ${name} CACHE INTERNAL "")
+endfunction()
+
+function(skyramp_link_game_libraries)
+  set(engine_libs skyramp_core skyramp_input skyramp_storage skyramp_net skyramp_audio
+      skyramp_render skyramp_ui skyramp_physics)
+  set(present "")
+  foreach(lib IN LISTS engine_libs SKYRAMP_GAME_LIBS)
+    if(TARGET ${lib})
+      list(APPEND present ${lib})
+    endif()
+  endforeach()
+  foreach(lib IN LISTS SKYRAMP_GAME_LIBS)
+    set(others ${present})
+    list(REMOVE_ITEM others ${lib})
+    target_link_libraries(${lib} PUBLIC ${others} nlohmann_json::nlohmann_json)
+    # Static libraries that refer to each other: let the linker pass over them again.
+    set_property(TARGET ${lib} APPEND PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
+  endforeach()
+endfunction()
+
+# skyramp_folder_tests(NAME): one test binary from every *_test.cpp in the folder, linked to
+# every game library.
+function(skyramp_folder_tests name)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  skyramp_test(${name} SOURCES ${sources} DEPS ${SKYRAMP_GAME_LIBS})
+endfunction()
