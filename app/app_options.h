@@ -1,0 +1,22 @@
+#pragma once
+// What the command line asks of the game.
+
+#include <string>
+
+namespace sr {
+
+struct AppOptions {
+  bool headless = false;
+  /// Overrides the data folder (saved state, caches, log).
+  std::string dataDir;
+  /// Build index of the first scene.
+  int scene = 0;
+  /// Quit after this many frames; negative runs until the player quits.
+  long long frames = -1;
+  /// Scenario file to run against the real scenes.
+  std::string scenario;
+  /// Write the last frame to this PNG before quitting.
+  std::string screenshot;
+};
+
+}  // namespace sr

@@ -1,0 +1,65 @@
+#include "app/game_app.h"
+
+#include <chrono>
+#include <iostream>
+
+#include "app/scenario_runner.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/storage/data_folder.h"
+#include "engine/storage/kv_store.h"
+#include "scenes/game_scenes.h"
+
+namespace sr {
+namespace {
+
+constexpr float kFrameStep = 1.0f / 60.0f;
+
+int RunHeadless(Engine& engine, const AppOptions& options) {
+  long long frames = 0;
+  while (!engine.QuitRequested() && (options.frames < 0 || frames < options.frames)) {
+    engine.Frame(kFrameStep);
+    ++frames;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int RunGame(const AppOptions& options) {
+  std::filesystem::path data = DataFolder::Resolve(options.dataDir);
+  if (data.empty()) {
+    std::cerr << "skyramp: no usable data folder; pass --data-dir DIR\n";
+    return 1;
+  }
+  Log::OpenFile(data / "skyramp.log");
+  Log::Info("Skyramp starting, data folder {}", data.string());
+
+  std::unique_ptr<KvStore> store = KvStore::Open(data / "saved.db");
+  Engine engine;
+  engine.Provide<KvStore>(store.get());
+
+  GameServices services(engine, data, options.headless);
+  if (!options.headless && !services.HasWindow()) {
+    std::cerr << "skyramp: no display available; run with --headless to play without a window\n";
+    return 1;
+  }
+  RegisterGameScenes(engine);
+  engine.Scenes().LoadSceneNow(options.scene);
+
+  int code = 0;
+  if (!options.scenario.empty()) {
+    ScenarioRunner runner(engine, std::cout);
+    runner.frameDelta = kFrameStep;
+    code = runner.RunFile(options.scenario);
+  } else if (options.headless) {
+    code = RunHeadless(engine, options);
+  } else {
+    code = services.RunWindowed(options.frames);
+  }
+  if (!options.screenshot.empty()) services.SaveScreenshot(options.screenshot);
+  Log::Info("Skyramp stopped");
+  return code;
+}
+
+}  // namespace sr

@@ -1,0 +1,35 @@
+// Skyramp: command line and start-up.
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <iostream>
+
+#include "app/app_options.h"
+#include "app/game_app.h"
+
+int main(int argc, char** argv) {
+  sr::AppOptions options;
+  CLI::App cli{"Skyramp: a 3D stunt-driving game"};
+  cli.set_help_flag("-h,--help", "Print this help and exit");
+  cli.add_flag("--headless", options.headless, "Run without a window or sound (tests, servers)");
+  cli.add_option("--data-dir", options.dataDir, "Folder for saved state, caches and the log");
+  cli.add_option("--scene", options.scene, "Start in this scene (0 start-up, 1 menu, 2 gameplay)")
+      ->check(CLI::Range(0, 2));
+  cli.add_option("--frames", options.frames, "Quit after this many frames")
+      ->check(CLI::NonNegativeNumber);
+  cli.add_option("--scenario", options.scenario, "Run a scenario file against the real scenes")
+      ->check(CLI::ExistingFile);
+  cli.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG file");
+
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << cli.help();
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "skyramp: " << e.what() << "\n\n" << cli.help();
+    return 2;
+  }
+  return sr::RunGame(options);
+}
