@@ -26,8 +26,11 @@ function(skyramp_test name)
     SKYRAMP_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
     SKYRAMP_BINARY_DIR="${PROJECT_BINARY_DIR}")
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}"
-                       TIMEOUT 300)
+  set(props TIMEOUT 300)
+  if(ARG_LABELS)
+    list(APPEND props LABELS "${ARG_LABELS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()
 
 # Game folders and platform/ build one library each from every .cpp in the folder, so several

@@ -8,8 +8,17 @@
 
 namespace sr {
 
-enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-                       LowerLeft, LowerCenter, LowerRight };
+enum class TextAlign {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 
 class Text : public Component {
  public:
@@ -23,6 +32,10 @@ class Text : public Component {
   /// Outline width in reference pixels; 0 for none.
   float outlineWidth = 0.0f;
   Vec4 outlineColor{0, 0, 0, 0.8f};
+  /// Breaks lines at spaces to fit the rectangle's width.
+  bool wordWrap = false;
+  /// Whether it blocks pointer events; off so labels never shadow the button under them.
+  bool raycastTarget = false;
 
  private:
   std::string text_;
