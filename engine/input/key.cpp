@@ -14,7 +14,8 @@ constexpr std::array<std::string_view, kKeyCount> kNames = {
     "6",         "7",          "8",           "9",            "Left",  "Right", "Up", "Down",
     "Space",     "Return",     "Escape",      "Backspace",    "Tab",   "LeftShift", "RightShift",
     "LeftControl", "RightControl", "F1",      "F2",           "F3",    "F4",  "F5",  "F6",
-    "F7",        "F8",         "F9",          "F10",          "F11",   "F12"};
+    "F7",        "F8",         "F9",          "F10",          "F11",   "F12",
+    "Minus",     "Equals",     "LeftBracket", "RightBracket"};
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -36,7 +37,9 @@ std::string_view KeyName(Key key) {
 std::optional<Key> KeyFromName(std::string_view name) {
   static constexpr std::pair<std::string_view, Key> kAliases[] = {
       {"LeftArrow", Key::Left}, {"RightArrow", Key::Right}, {"UpArrow", Key::Up},
-      {"DownArrow", Key::Down}, {"Enter", Key::Return},     {"Esc", Key::Escape}};
+      {"DownArrow", Key::Down}, {"Enter", Key::Return},     {"Esc", Key::Escape},
+      {"-", Key::Minus},        {"=", Key::Equals},         {"[", Key::LeftBracket},
+      {"]", Key::RightBracket}};
   for (auto [alias, key] : kAliases)
     if (EqualsNoCase(alias, name)) return key;
   for (int i = 0; i < kKeyCount; ++i)

@@ -11,6 +11,7 @@ enum class Key : int {
   Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
   Left, Right, Up, Down, Space, Return, Escape, Backspace, Tab, LeftShift, RightShift,
   LeftControl, RightControl, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  Minus, Equals, LeftBracket, RightBracket,
   Count
 };
 

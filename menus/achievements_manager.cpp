@@ -1,0 +1,62 @@
+#include "menus/achievements_manager.h"
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/ui/text.h"
+#include "gameplay/saved_state.h"
+#include "menus/main_menu.h"
+
+namespace sr {
+namespace {
+
+void SetActive(Object* o, bool active) {
+  if (o) o->SetActive(active);
+}
+
+}  // namespace
+
+void AchievementsManager::OnEnable() {
+  const SavedState saved = SavedState::Of(*this);
+  Log::Info("{}", saved.GetInt(keys::kGameTime, 0));
+  for (int i = 0; i < int(achievements.size()); ++i) {
+    const Achievements& a = achievements[size_t(i)];
+    if (saved.GetInt(keys::AchievementClaimed(i), 0) != 0) {
+      SetActive(a.tick, true);
+      SetActive(a.claimedImage, true);
+      SetActive(a.claimButton, false);
+      continue;
+    }
+    SetActive(a.claimedImage, false);
+    SetActive(a.tick, false);
+    const bool claimable = saved.GetInt(keys::AchievementAvailable(i), 0) == 1;
+    SetActive(a.claimButton, claimable);
+    if (claimable) canNotify = true;
+  }
+  SetActive(notification, canNotify);
+  canNotify = false;
+}
+
+void AchievementsManager::ClaimAchievement(int i) {
+  if (i < 0 || i >= int(achievements.size())) {
+    Log::Error("AchievementsManager: no achievement {} (the page has {})", i, achievements.size());
+    return;
+  }
+  const SavedState saved = SavedState::Of(*this);
+  // A second press (or a stale binding) must not pay twice.
+  if (saved.GetInt(keys::AchievementClaimed(i), 0) != 0) return;
+  saved.SetInt(keys::AchievementClaimed(i), 1);
+  saved.SetInt(keys::AchievementAvailable(i), 0);
+  const Achievements& a = achievements[size_t(i)];
+  SetActive(a.claimButton, false);
+  SetActive(a.tick, true);
+  SetActive(a.claimedImage, true);
+  const int balance = saved.AddCoins(a.reward);
+  SetActive(notification, false);
+  if (MainMenu* menu = GetScene().FindComponent<MainMenu>())
+    if (menu->coinsText) menu->coinsText->SetText(std::to_string(balance));
+}
+
+}  // namespace sr
