@@ -1,0 +1,862 @@
+#include "engine/render/gl_backend.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "engine/render/canvas2d.h"
+#include "engine/render/gl_program.h"
+#include "engine/render/gl_shaders.h"
+#include "engine/render/window.h"
+
+namespace sr {
+namespace {
+
+std::atomic<uint64_t> gNextOwner{1};
+
+static_assert(sizeof(InstanceData) == 112, "instance layout is shared with the shader");
+static_assert(sizeof(StreamVertex) == 24, "stream vertex layout is shared with the shader");
+static_assert(sizeof(Vertex2D) == 36, "2D vertex layout is shared with the shader");
+
+// Interleaved mesh vertex on the GPU.
+struct GpuVertex {
+  float position[3];
+  float normal[3];
+  uint32_t color;
+  float uv[2];
+};
+static_assert(sizeof(GpuVertex) == 36);
+
+// GL names of dead meshes and textures, freed at the start of the next frame. Shared weakly,
+// so a mesh that outlives its backend (and context) frees nothing.
+struct Garbage {
+  std::vector<GLuint> buffers, textures, vertexArrays, framebuffers, renderbuffers;
+};
+
+class GlMesh final : public GpuResource {
+ public:
+  GlMesh(uint64_t owner, std::weak_ptr<Garbage> garbage)
+      : GpuResource(owner), garbage_(std::move(garbage)) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ibo);
+  }
+  ~GlMesh() override {
+    if (auto g = garbage_.lock()) {
+      g->vertexArrays.push_back(vao);
+      g->buffers.push_back(vbo);
+      g->buffers.push_back(ibo);
+    }
+  }
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  size_t vertexBytes = 0, indexBytes = 0;
+  GLsizei indexCount = 0;
+
+ private:
+  std::weak_ptr<Garbage> garbage_;
+};
+
+class GlTexture final : public GpuResource {
+ public:
+  GlTexture(uint64_t owner, std::weak_ptr<Garbage> garbage)
+      : GpuResource(owner), garbage_(std::move(garbage)) {
+    glGenTextures(1, &texture);
+  }
+  ~GlTexture() override {
+    if (auto g = garbage_.lock()) {
+      g->textures.push_back(texture);
+      if (framebuffer) g->framebuffers.push_back(framebuffer);
+      if (depth) g->renderbuffers.push_back(depth);
+    }
+  }
+  GLuint texture = 0, framebuffer = 0, depth = 0;
+
+ private:
+  std::weak_ptr<Garbage> garbage_;
+};
+
+// A framebuffer the backend draws the scene or the screen image into.
+struct Target {
+  GLuint framebuffer = 0, color = 0, depth = 0;
+  int width = 0, height = 0, samples = 0;
+  bool colorTexture = false;
+};
+
+struct MeshUniforms {
+  GLint viewProj, shadowMatrix, texST, color, emission, lit, vertexColor, fogOn, fogColor, fogRange,
+      cameraPos, ambient, sunToLight, sunColor, shadowOn, shadowTexel, shadowBias, shadowRadius,
+      pointCount, pointPos, pointColor;
+};
+struct StreamUniforms {
+  GLint viewProj, distanceField, threshold, fogOn, fogColor, fogRange, cameraPos;
+};
+struct SkyUniforms {
+  GLint skyInverse, top, horizon, ground, exponents;
+};
+
+void SetMatrix(GLint location, const Mat4& m) {
+  glUniformMatrix4fv(location, 1, GL_FALSE, &m[0][0]);
+}
+void SetVec3(GLint location, Vec3 v) {
+  glUniform3f(location, v.x, v.y, v.z);
+}
+void SetVec4(GLint location, Vec4 v) {
+  glUniform4f(location, v.x, v.y, v.z, v.w);
+}
+
+void SetBlend(BlendMode mode) {
+  if (mode == BlendMode::Opaque) {
+    glDisable(GL_BLEND);
+    return;
+  }
+  glEnable(GL_BLEND);
+  if (mode == BlendMode::Additive)
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+  else
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+// Streams `bytes` into a buffer, growing it when needed and orphaning the old storage (the
+// GPU may still be reading it). The element-array binding belongs to the bound vertex array.
+void Stream(GLenum target, GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
+  glBindBuffer(target, buffer);
+  if (bytes > capacity) capacity = std::max({bytes, capacity * 2, size_t(64 * 1024)});
+  glBufferData(target, GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW);
+  if (bytes) glBufferSubData(target, 0, GLsizeiptr(bytes), data);
+}
+
+}  // namespace
+
+struct GlBackend::Impl {
+  explicit Impl(Window& w) : window(w) {}
+  ~Impl();
+
+  bool Init();
+  GlMesh* PrepareMesh(const Mesh& mesh);
+  GlTexture* PrepareTexture(const Texture& texture);
+  GLuint TextureName(const Texture* texture);
+  bool EnsureTarget(Target& t, int width, int height, int samples, bool colorTexture);
+  void FreeTarget(Target& t);
+  void EnsureShadowMap(int size);
+  void BindInstances(uint32_t first);
+  void DrawBatches(std::span<const DrawBatch> batches, const LightingData& lighting);
+  void DrawStreams(const CameraPass& pass, const FrameGeometry& geometry);
+  void DrawSky(const CameraPass& pass);
+  void SetPassUniforms(const CameraPass& pass);
+  void DrainGarbage();
+  void CheckErrors(const char* where);
+
+  Window& window;
+  uint64_t owner = gNextOwner++;
+  std::shared_ptr<Garbage> garbage = std::make_shared<Garbage>();
+  GlProgram mesh, stream, sky, shadow, canvas;
+  MeshUniforms mu{};
+  StreamUniforms su{};
+  SkyUniforms ku{};
+  GLint shadowViewProj = -1, canvasScreen = -1;
+  GLuint instanceBuffer = 0, streamVao = 0, streamVbo = 0, streamIbo = 0;
+  GLuint canvasVao = 0, canvasVbo = 0, canvasIbo = 0, emptyVao = 0;
+  size_t instanceCapacity = 0, streamVboCapacity = 0, streamIboCapacity = 0;
+  size_t canvasVboCapacity = 0, canvasIboCapacity = 0;
+  GLuint white = 0;
+  GLuint shadowFramebuffer = 0, shadowTexture = 0;
+  int shadowSize = 0;
+  Target finalImage, sceneMs, sceneScaled;
+  Target* scene = &finalImage;
+  glm::ivec2 screen{1, 1}, scaled{1, 1};
+  int samples = 0;
+  int maxSamples = 0;
+  std::vector<GpuVertex> scratch;
+  const Material* boundMaterial = nullptr;
+  int errors = 0;
+  int drawCalls = 0;
+};
+
+GlBackend::Impl::~Impl() {
+  DrainGarbage();
+  FreeTarget(finalImage);
+  FreeTarget(sceneMs);
+  FreeTarget(sceneScaled);
+  GLuint buffers[] = {instanceBuffer, streamVbo, streamIbo, canvasVbo, canvasIbo};
+  glDeleteBuffers(5, buffers);
+  GLuint arrays[] = {streamVao, canvasVao, emptyVao};
+  glDeleteVertexArrays(3, arrays);
+  GLuint textures[] = {white, shadowTexture};
+  glDeleteTextures(2, textures);
+  if (shadowFramebuffer) glDeleteFramebuffers(1, &shadowFramebuffer);
+}
+
+bool GlBackend::Impl::Init() {
+  bool ok =
+      mesh.Build(kGlMeshShader.name, kGlMeshShader.vertex, kGlMeshShader.fragment, false) &&
+      stream.Build(kGlStreamShader.name, kGlStreamShader.vertex, kGlStreamShader.fragment, false) &&
+      sky.Build(kGlSkyShader.name, kGlSkyShader.vertex, kGlSkyShader.fragment, false) &&
+      shadow.Build(kGlShadowShader.name, kGlShadowShader.vertex, kGlShadowShader.fragment, false) &&
+      canvas.Build(kGlCanvasShader.name, kGlCanvasShader.vertex, kGlCanvasShader.fragment, false);
+  if (!ok) return false;
+
+  auto u = [](const GlProgram& p, const char* name) { return p.Uniform(name); };
+  mu = {u(mesh, "u_viewProj"),    u(mesh, "u_shadowMatrix"), u(mesh, "u_texST"),
+        u(mesh, "u_color"),       u(mesh, "u_emission"),     u(mesh, "u_lit"),
+        u(mesh, "u_vertexColor"), u(mesh, "u_fogOn"),        u(mesh, "u_fogColor"),
+        u(mesh, "u_fogRange"),    u(mesh, "u_cameraPos"),    u(mesh, "u_ambient"),
+        u(mesh, "u_sunToLight"),  u(mesh, "u_sunColor"),     u(mesh, "u_shadowOn"),
+        u(mesh, "u_shadowTexel"), u(mesh, "u_shadowBias"),   u(mesh, "u_shadowRadius"),
+        u(mesh, "u_pointCount"),  u(mesh, "u_pointPos"),     u(mesh, "u_pointColor")};
+  su = {u(stream, "u_viewProj"), u(stream, "u_distanceField"), u(stream, "u_threshold"),
+        u(stream, "u_fogOn"),    u(stream, "u_fogColor"),      u(stream, "u_fogRange"),
+        u(stream, "u_cameraPos")};
+  ku = {u(sky, "u_skyInverse"), u(sky, "u_top"), u(sky, "u_horizon"), u(sky, "u_ground"),
+        u(sky, "u_exponents")};
+  shadowViewProj = u(shadow, "u_viewProj");
+  canvasScreen = u(canvas, "u_screen");
+  // Colour textures on unit 0, the shadow map on unit 1: two sampler types must never share
+  // a unit.
+  glUseProgram(mesh.Id());
+  glUniform1i(u(mesh, "u_mainTex"), 0);
+  glUniform1i(u(mesh, "u_shadowMap"), 1);
+  glUseProgram(stream.Id());
+  glUniform1i(u(stream, "u_tex"), 0);
+  glUseProgram(canvas.Id());
+  glUniform1i(u(canvas, "u_tex"), 0);
+  glUseProgram(0);
+
+  glGenBuffers(1, &instanceBuffer);
+  glGenVertexArrays(1, &emptyVao);
+
+  glGenVertexArrays(1, &streamVao);
+  glGenBuffers(1, &streamVbo);
+  glGenBuffers(1, &streamIbo);
+  glBindVertexArray(streamVao);
+  glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(StreamVertex), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(StreamVertex),
+                        reinterpret_cast<void*>(offsetof(StreamVertex, color)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(StreamVertex),
+                        reinterpret_cast<void*>(offsetof(StreamVertex, uv)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo);
+
+  glGenVertexArrays(1, &canvasVao);
+  glGenBuffers(1, &canvasVbo);
+  glGenBuffers(1, &canvasIbo);
+  glBindVertexArray(canvasVao);
+  glBindBuffer(GL_ARRAY_BUFFER, canvasVbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                        reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D),
+                        reinterpret_cast<void*>(offsetof(Vertex2D, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                        reinterpret_cast<void*>(offsetof(Vertex2D, shape)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, canvasIbo);
+  glBindVertexArray(0);
+
+  const uint8_t whitePixel[4] = {255, 255, 255, 255};
+  glGenTextures(1, &white);
+  glBindTexture(GL_TEXTURE_2D, white);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  EnsureShadowMap(1);  // a valid depth texture on unit 1 even without shadows
+  scratch.reserve(4096);
+  glm::ivec2 size = window.DrawableSize();
+  if (!EnsureTarget(finalImage, size.x, size.y, 0, true)) return false;
+  CheckErrors("set-up");
+  return errors == 0;
+}
+
+void GlBackend::Impl::DrainGarbage() {
+  Garbage& g = *garbage;
+  if (!g.buffers.empty()) glDeleteBuffers(GLsizei(g.buffers.size()), g.buffers.data());
+  if (!g.textures.empty()) glDeleteTextures(GLsizei(g.textures.size()), g.textures.data());
+  if (!g.vertexArrays.empty())
+    glDeleteVertexArrays(GLsizei(g.vertexArrays.size()), g.vertexArrays.data());
+  if (!g.framebuffers.empty())
+    glDeleteFramebuffers(GLsizei(g.framebuffers.size()), g.framebuffers.data());
+  if (!g.renderbuffers.empty())
+    glDeleteRenderbuffers(GLsizei(g.renderbuffers.size()), g.renderbuffers.data());
+  g.buffers.clear();
+  g.textures.clear();
+  g.vertexArrays.clear();
+  g.framebuffers.clear();
+  g.renderbuffers.clear();
+}
+
+void GlBackend::Impl::CheckErrors(const char* where) {
+  for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
+    if (++errors <= 8) Log::Error("GL error 0x{:04x} during {}", unsigned(e), where);
+  }
+}
+
+GlMesh* GlBackend::Impl::PrepareMesh(const Mesh& m) {
+  auto* gm = static_cast<GlMesh*>(m.Gpu());
+  if (!gm || gm->owner != owner) {
+    auto made = std::make_unique<GlMesh>(owner, garbage);
+    gm = made.get();
+    m.SetGpu(std::move(made));
+    glBindVertexArray(gm->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gm->vbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
+                          reinterpret_cast<void*>(offsetof(GpuVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex),
+                          reinterpret_cast<void*>(offsetof(GpuVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
+                          reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
+    for (GLuint loc = 4; loc <= 10; ++loc) {
+      glEnableVertexAttribArray(loc);
+      glVertexAttribDivisor(loc, 1);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gm->ibo);
+  } else {
+    glBindVertexArray(gm->vao);
+  }
+  if (gm->uploadedVersion != m.Version()) {
+    size_t n = m.Vertices().size();
+    scratch.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+      GpuVertex& v = scratch[i];
+      Vec3 p = m.Vertices()[i];
+      Vec3 nrm = m.Normals().empty() ? kUp : m.Normals()[i];
+      Vec2 uv = m.Uvs().empty() ? Vec2(0.0f) : m.Uvs()[i];
+      v = {{p.x, p.y, p.z},
+           {nrm.x, nrm.y, nrm.z},
+           m.Colors().empty() ? 0xFFFFFFFFu : PackRgba8(m.Colors()[i]),
+           {uv.x, uv.y}};
+    }
+    GLenum usage = m.Dynamic() ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    size_t vbytes = n * sizeof(GpuVertex), ibytes = m.Triangles().size() * sizeof(uint32_t);
+    glBindBuffer(GL_ARRAY_BUFFER, gm->vbo);
+    if (vbytes > gm->vertexBytes || !m.Dynamic()) {
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vbytes), scratch.data(), usage);
+      gm->vertexBytes = vbytes;
+    } else if (vbytes) {
+      glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vbytes), scratch.data());
+    }
+    if (ibytes > gm->indexBytes || !m.Dynamic()) {
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(ibytes), m.Triangles().data(), usage);
+      gm->indexBytes = ibytes;
+    } else if (ibytes) {
+      glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ibytes), m.Triangles().data());
+    }
+    gm->indexCount = GLsizei(m.Triangles().size());
+    gm->uploadedVersion = m.Version();
+  }
+  return gm;
+}
+
+GlTexture* GlBackend::Impl::PrepareTexture(const Texture& t) {
+  auto* gt = static_cast<GlTexture*>(t.Gpu());
+  if (!gt || gt->owner != owner) {
+    auto made = std::make_unique<GlTexture>(owner, garbage);
+    gt = made.get();
+    t.SetGpu(std::move(made));
+    if (t.IsRenderTarget()) {
+      glBindTexture(GL_TEXTURE_2D, gt->texture);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.Width(), t.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glGenRenderbuffers(1, &gt->depth);
+      glBindRenderbuffer(GL_RENDERBUFFER, gt->depth);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, t.Width(), t.Height());
+      glGenFramebuffers(1, &gt->framebuffer);
+      glBindFramebuffer(GL_FRAMEBUFFER, gt->framebuffer);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gt->texture, 0);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, gt->depth);
+      if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Error("Render target \"{}\" ({}x{}) is not usable by GL", t.Name(), t.Width(),
+                   t.Height());
+      gt->uploadedVersion = t.Version();
+    }
+  }
+  glBindTexture(GL_TEXTURE_2D, gt->texture);
+  if (gt->uploadedVersion != t.Version()) {
+    bool alpha = t.Format() == TextureFormat::Alpha8;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, t.Width(), t.Height(), 0,
+                 alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, t.Pixels().data());
+    if (alpha) {
+      // Sampled as white with the stored value as alpha.
+      const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+      for (int i = 0; i < 4; ++i)
+        glTexParameteri(GL_TEXTURE_2D, GLenum(GL_TEXTURE_SWIZZLE_R + i), swizzle[i]);
+    }
+    bool linear = t.filter == TextureFilter::Bilinear;
+    GLint minFilter = t.mipmaps ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
+                                : (linear ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    GLint wrap = t.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    if (t.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    gt->uploadedVersion = t.Version();
+  }
+  return gt;
+}
+
+GLuint GlBackend::Impl::TextureName(const Texture* t) {
+  return t ? PrepareTexture(*t)->texture : white;
+}
+
+void GlBackend::Impl::FreeTarget(Target& t) {
+  if (t.framebuffer) glDeleteFramebuffers(1, &t.framebuffer);
+  if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+  if (t.color) {
+    if (t.colorTexture)
+      glDeleteTextures(1, &t.color);
+    else
+      glDeleteRenderbuffers(1, &t.color);
+  }
+  t = Target{};
+}
+
+bool GlBackend::Impl::EnsureTarget(Target& t, int width, int height, int samples,
+                                   bool colorTexture) {
+  if (t.framebuffer && t.width == width && t.height == height && t.samples == samples) return true;
+  FreeTarget(t);
+  t.width = width;
+  t.height = height;
+  t.samples = samples;
+  t.colorTexture = colorTexture;
+  glGenFramebuffers(1, &t.framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+  if (colorTexture) {
+    glGenTextures(1, &t.color);
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+  } else {
+    glGenRenderbuffers(1, &t.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+  }
+  glGenRenderbuffers(1, &t.depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
+    Log::Error("GL framebuffer {}x{} with {} samples is incomplete (0x{:04x})", width, height,
+               samples, unsigned(status));
+    FreeTarget(t);
+    return false;
+  }
+  return true;
+}
+
+void GlBackend::Impl::EnsureShadowMap(int size) {
+  if (size == shadowSize) return;
+  if (shadowTexture) glDeleteTextures(1, &shadowTexture);
+  if (!shadowFramebuffer) glGenFramebuffers(1, &shadowFramebuffer);
+  glGenTextures(1, &shadowTexture);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  // Linear filtering on a compare texture gives a 2x2 filtered tap per lookup.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    Log::Error("GL shadow map of {} texels is incomplete", size);
+  shadowSize = size;
+}
+
+void GlBackend::Impl::BindInstances(uint32_t first) {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  size_t base = size_t(first) * sizeof(InstanceData);
+  constexpr GLsizei kStride = sizeof(InstanceData);
+  for (GLuint c = 0; c < 4; ++c)
+    glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, kStride,
+                          reinterpret_cast<void*>(base + c * sizeof(Vec4)));
+  for (GLuint c = 0; c < 3; ++c)
+    glVertexAttribPointer(8 + c, 3, GL_FLOAT, GL_FALSE, kStride,
+                          reinterpret_cast<void*>(base + sizeof(Mat4) + c * sizeof(Vec4)));
+}
+
+void GlBackend::Impl::SetPassUniforms(const CameraPass& pass) {
+  const LightingData& l = pass.lighting;
+  glUseProgram(mesh.Id());
+  SetMatrix(mu.viewProj, pass.viewProjection);
+  SetVec3(mu.cameraPos, pass.position);
+  SetVec3(mu.ambient, l.ambient);
+  SetVec3(mu.sunToLight, l.hasSun ? -l.sunDirection : kUp);
+  SetVec3(mu.sunColor, l.hasSun ? l.sunColor : Vec3(0.0f));
+  glUniform1f(mu.shadowOn, l.shadows ? 1.0f : 0.0f);
+  SetMatrix(mu.shadowMatrix, l.shadowMatrix);
+  glUniform1f(mu.shadowTexel, l.shadowMapSize > 0 ? 1.0f / float(l.shadowMapSize) : 0.0f);
+  glUniform1f(mu.shadowBias, l.shadowBias);
+  glUniform1i(mu.shadowRadius, l.shadowFilterRadius);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture);
+  glActiveTexture(GL_TEXTURE0);
+  float pos[kMaxPointLights * 4], color[kMaxPointLights * 3];
+  for (int i = 0; i < l.pointCount; ++i) {
+    const PointLightData& p = l.points[size_t(i)];
+    std::memcpy(pos + i * 4, &p.position, sizeof(Vec3));
+    pos[i * 4 + 3] = p.range;
+    std::memcpy(color + i * 3, &p.color, sizeof(Vec3));
+  }
+  glUniform1i(mu.pointCount, l.pointCount);
+  if (l.pointCount > 0) {
+    glUniform4fv(mu.pointPos, l.pointCount, pos);
+    glUniform3fv(mu.pointColor, l.pointCount, color);
+  }
+  glUniform2f(mu.fogRange, l.fog.start, l.fog.end);
+  boundMaterial = nullptr;
+}
+
+void GlBackend::Impl::DrawBatches(std::span<const DrawBatch> batches, const LightingData& l) {
+  for (const DrawBatch& b : batches) {
+    const Material& m = *b.material;
+    if (&m != boundMaterial) {
+      boundMaterial = &m;
+      SetVec4(mu.color, m.Color());
+      SetVec3(mu.emission, m.Emission());
+      glUniform1f(mu.lit, m.shading == Shading::Lit ? 1.0f : 0.0f);
+      glUniform1f(mu.vertexColor, m.vertexColors ? 1.0f : 0.0f);
+      glUniform1f(mu.fogOn, l.fog.enabled && m.fog ? 1.0f : 0.0f);
+      // Fog fades additive glows to nothing rather than to the fog colour.
+      SetVec3(mu.fogColor, m.blend == BlendMode::Additive ? Vec3(0.0f) : Vec3(l.fog.color));
+      Vec2 s = m.MainTextureScale(), o = m.MainTextureOffset();
+      glUniform4f(mu.texST, s.x, s.y, o.x, o.y);
+      glBindTexture(GL_TEXTURE_2D, TextureName(m.MainTexture().get()));
+      SetBlend(m.blend);
+      if (m.doubleSided)
+        glDisable(GL_CULL_FACE);
+      else
+        glEnable(GL_CULL_FACE);
+    }
+    GlMesh* gm = PrepareMesh(*b.mesh);
+    if (gm->indexCount == 0) continue;
+    glFrontFace(b.mirrored ? GL_CCW : GL_CW);
+    BindInstances(b.firstInstance);
+    glDrawElementsInstanced(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr,
+                            GLsizei(b.instanceCount));
+    ++drawCalls;
+  }
+  glFrontFace(GL_CW);
+}
+
+void GlBackend::Impl::DrawSky(const CameraPass& pass) {
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glUseProgram(sky.Id());
+  SetMatrix(ku.skyInverse, pass.skyInverse);
+  SetVec4(ku.top, pass.sky.top);
+  SetVec4(ku.horizon, pass.sky.horizon);
+  SetVec4(ku.ground, pass.sky.ground);
+  glUniform2f(ku.exponents, pass.sky.topExponent, pass.sky.groundExponent);
+  glBindVertexArray(emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++drawCalls;
+  glDepthMask(GL_TRUE);
+}
+
+void GlBackend::Impl::DrawStreams(const CameraPass& pass, const FrameGeometry& g) {
+  if (pass.streams.empty()) return;
+  glBindVertexArray(streamVao);
+  Stream(GL_ARRAY_BUFFER, streamVbo, streamVboCapacity, g.streamVertices.data(),
+         g.streamVertices.size_bytes());
+  Stream(GL_ELEMENT_ARRAY_BUFFER, streamIbo, streamIboCapacity, g.streamIndices.data(),
+         g.streamIndices.size_bytes());
+  glUseProgram(stream.Id());
+  SetMatrix(su.viewProj, pass.viewProjection);
+  SetVec3(su.cameraPos, pass.position);
+  glUniform2f(su.fogRange, pass.lighting.fog.start, pass.lighting.fog.end);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  for (const StreamDraw& s : pass.streams) {
+    SetBlend(s.blend == BlendMode::Opaque ? BlendMode::AlphaBlend : s.blend);
+    glBindTexture(GL_TEXTURE_2D, TextureName(s.texture));
+    glUniform1f(su.distanceField, s.distanceField ? 1.0f : 0.0f);
+    glUniform1f(su.threshold, s.threshold);
+    glUniform1f(su.fogOn, pass.lighting.fog.enabled && s.fog ? 1.0f : 0.0f);
+    SetVec3(su.fogColor,
+            s.blend == BlendMode::Additive ? Vec3(0.0f) : Vec3(pass.lighting.fog.color));
+    glDrawElements(GL_TRIANGLES, GLsizei(s.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(size_t(s.firstIndex) * sizeof(uint32_t)));
+    ++drawCalls;
+  }
+  glDepthMask(GL_TRUE);
+}
+
+GlBackend::GlBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+GlBackend::~GlBackend() = default;
+
+std::unique_ptr<GlBackend> GlBackend::Create(Window& window) {
+  auto impl = std::make_unique<Impl>(window);
+  if (!impl->Init()) {
+    Log::Error("The GL renderer could not start on {}", window.Gl().renderer);
+    return nullptr;
+  }
+  return std::unique_ptr<GlBackend>(new GlBackend(std::move(impl)));
+}
+
+glm::ivec2 GlBackend::ScreenSize() const {
+  return impl_->window.DrawableSize();
+}
+int GlBackend::MaxSamples() const {
+  return impl_->maxSamples;
+}
+int GlBackend::ErrorCount() const {
+  return impl_->errors;
+}
+int GlBackend::GlDrawCalls() const {
+  return impl_->drawCalls;
+}
+int GlBackend::SceneSamples() const {
+  return impl_->samples;
+}
+glm::ivec2 GlBackend::SceneSize() const {
+  return impl_->scaled;
+}
+
+void GlBackend::BeginFrame(const QualityPreset& quality) {
+  Impl& m = *impl_;
+  m.DrainGarbage();
+  m.drawCalls = 0;
+  m.screen = m.window.DrawableSize();
+  float scale = std::clamp(quality.renderScale, 0.25f, 1.0f);
+  m.scaled = glm::max(glm::ivec2(glm::round(Vec2(m.screen) * scale)), glm::ivec2(1));
+  m.samples = std::min(quality.msaaSamples, m.maxSamples);
+  if (m.samples <= 1) m.samples = 0;
+  m.EnsureTarget(m.finalImage, m.screen.x, m.screen.y, 0, true);
+  bool resize = m.scaled != m.screen;
+  if (m.samples && !m.EnsureTarget(m.sceneMs, m.scaled.x, m.scaled.y, m.samples, false))
+    m.samples = 0;
+  if (resize && !m.EnsureTarget(m.sceneScaled, m.scaled.x, m.scaled.y, 0, true)) {
+    resize = false;
+    m.scaled = m.screen;
+  }
+  m.scene = m.samples ? &m.sceneMs : resize ? &m.sceneScaled : &m.finalImage;
+  if (quality.shadowMapSize > 0) m.EnsureShadowMap(quality.shadowMapSize);
+}
+
+void GlBackend::DrawShadowPass(const ShadowPass& pass, const FrameGeometry& geometry) {
+  Impl& m = *impl_;
+  m.EnsureShadowMap(std::max(pass.mapSize, 1));
+  glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFramebuffer);
+  glViewport(0, 0, m.shadowSize, m.shadowSize);
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  if (pass.casters.empty()) return;
+  Stream(GL_ARRAY_BUFFER, m.instanceBuffer, m.instanceCapacity, geometry.instances.data(),
+         geometry.instances.size_bytes());
+  glDisable(GL_BLEND);
+  // Both faces: thin pieces and open meshes still cast; the slope offset fights acne.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  glUseProgram(m.shadow.Id());
+  SetMatrix(m.shadowViewProj, pass.viewProjection);
+  for (const DrawBatch& b : pass.casters) {
+    GlMesh* gm = m.PrepareMesh(*b.mesh);
+    if (gm->indexCount == 0) continue;
+    m.BindInstances(b.firstInstance);
+    glDrawElementsInstanced(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr,
+                            GLsizei(b.instanceCount));
+    ++m.drawCalls;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlBackend::DrawCameraPass(const CameraPass& pass, const FrameGeometry& geometry) {
+  Impl& m = *impl_;
+  GLuint framebuffer = m.scene->framebuffer;
+  glm::ivec2 size = m.scaled;
+  if (pass.target) {
+    if (!pass.target->IsRenderTarget()) return;
+    GlTexture* rt = m.PrepareTexture(*pass.target);
+    if (!rt->framebuffer) return;
+    framebuffer = rt->framebuffer;
+    size = {pass.target->Width(), pass.target->Height()};
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  int x = int(std::lround(pass.viewport.x * float(size.x)));
+  int y = int(std::lround(pass.viewport.y * float(size.y)));
+  int w = std::max(int(std::lround(pass.viewport.width * float(size.x))), 1);
+  int h = std::max(int(std::lround(pass.viewport.height * float(size.y))), 1);
+  glViewport(x, y, w, h);
+  glScissor(x, y, w, h);
+  glEnable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  switch (pass.clear) {
+    case CameraClear::Sky:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      m.DrawSky(pass);
+      break;
+    case CameraClear::SolidColor:
+      glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, pass.clearColor.a);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClear::DepthOnly:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClear::Nothing:
+      break;
+  }
+  if (!geometry.instances.empty())
+    Stream(GL_ARRAY_BUFFER, m.instanceBuffer, m.instanceCapacity, geometry.instances.data(),
+           geometry.instances.size_bytes());
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  m.SetPassUniforms(pass);
+  glDepthMask(GL_TRUE);
+  m.DrawBatches(pass.opaque, pass.lighting);
+  glDepthMask(GL_FALSE);
+  m.DrawBatches(pass.transparent, pass.lighting);
+  glDepthMask(GL_TRUE);
+  m.DrawStreams(pass, geometry);
+  glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+}
+
+void GlBackend::FinishScene(bool screenDrawn) {
+  Impl& m = *impl_;
+  Target& out = m.finalImage;
+  if (!screenDrawn) {
+    glBindFramebuffer(GL_FRAMEBUFFER, out.framebuffer);
+    glViewport(0, 0, out.width, out.height);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    return;
+  }
+  auto blit = [](const Target& from, const Target& to, GLenum filter) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to.framebuffer);
+    glBlitFramebuffer(0, 0, from.width, from.height, 0, 0, to.width, to.height, GL_COLOR_BUFFER_BIT,
+                      filter);
+  };
+  bool scaledDown = m.scaled != m.screen;
+  // A multisampled image resolves only into one of its own size, so resolve, then scale.
+  if (m.samples) blit(m.sceneMs, scaledDown ? m.sceneScaled : out, GL_NEAREST);
+  if (scaledDown) blit(m.sceneScaled, out, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, out.framebuffer);
+}
+
+void GlBackend::DrawCanvas(const Canvas2D& canvas) {
+  Impl& m = *impl_;
+  if (canvas.Draws().empty()) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, m.finalImage.framebuffer);
+  glViewport(0, 0, m.finalImage.width, m.finalImage.height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  SetBlend(BlendMode::AlphaBlend);
+  glBindVertexArray(m.canvasVao);
+  Stream(GL_ARRAY_BUFFER, m.canvasVbo, m.canvasVboCapacity, canvas.Vertices().data(),
+         canvas.Vertices().size_bytes());
+  Stream(GL_ELEMENT_ARRAY_BUFFER, m.canvasIbo, m.canvasIboCapacity, canvas.Indices().data(),
+         canvas.Indices().size_bytes());
+  glUseProgram(m.canvas.Id());
+  Vec2 size = glm::max(canvas.Size(), Vec2(1.0f));
+  glUniform2f(m.canvasScreen, size.x, size.y);
+  for (const Canvas2DDraw& d : canvas.Draws()) {
+    if (d.clipped) {
+      glEnable(GL_SCISSOR_TEST);
+      int x = int(std::floor(d.clip.x)), y = int(std::floor(d.clip.y));
+      glScissor(x, y, std::max(int(std::ceil(d.clip.x + d.clip.width)) - x, 0),
+                std::max(int(std::ceil(d.clip.y + d.clip.height)) - y, 0));
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    glBindTexture(GL_TEXTURE_2D, m.TextureName(d.texture.get()));
+    glBindVertexArray(m.canvasVao);
+    glDrawElements(GL_TRIANGLES, GLsizei(d.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(size_t(d.firstIndex) * sizeof(uint32_t)));
+    ++m.drawCalls;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+void GlBackend::Present() {
+  Impl& m = *impl_;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, m.finalImage.framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, m.finalImage.width, m.finalImage.height, 0, 0, m.screen.x, m.screen.y,
+                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  m.CheckErrors("the frame");
+  m.window.Swap();
+}
+
+bool GlBackend::ReadScreen(std::vector<uint8_t>& rgba, int& width, int& height) {
+  Impl& m = *impl_;
+  const Target& t = m.finalImage;
+  if (!t.framebuffer) return false;
+  width = t.width;
+  height = t.height;
+  rgba.resize(size_t(width) * size_t(height) * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, t.framebuffer);
+  glReadBuffer(GL_COLOR_ATTACHMENT0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  m.CheckErrors("reading the screen");
+  return true;
+}
+
+bool GlBackend::CheckEsShaders(std::string& report) const {
+  report.clear();
+  if (!epoxy_has_gl_extension("GL_ARB_ES3_compatibility") && epoxy_gl_version() < 43) {
+    report = "this context does not compile GLSL ES 3.00";
+    return false;
+  }
+  bool ok = true;
+  for (const GlShaderSource* s :
+       {&kGlMeshShader, &kGlStreamShader, &kGlSkyShader, &kGlShadowShader, &kGlCanvasShader}) {
+    GlProgram p;
+    std::string error;
+    if (!p.Build(s->name, s->vertex, s->fragment, true, &error)) {
+      ok = false;
+      report += std::string(s->name) + ": " + error + "\n";
+    }
+  }
+  return ok;
+}
+
+}  // namespace sr
