@@ -50,7 +50,7 @@ endfunction()
 
 function(skyramp_link_game_libraries)
   set(engine_libs skyramp_core skyramp_input skyramp_storage skyramp_net skyramp_audio
-      skyramp_render skyramp_ui skyramp_physics)
+      skyramp_render skyramp_render_gl skyramp_ui skyramp_physics)
   set(present "")
   foreach(lib IN LISTS engine_libs SKYRAMP_GAME_LIBS)
     if(TARGET ${lib})
