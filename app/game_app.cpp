@@ -3,6 +3,7 @@
 #include <chrono>
 #include <iostream>
 
+#include "app/game_services.h"
 #include "app/scenario_runner.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"

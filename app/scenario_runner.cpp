@@ -280,7 +280,8 @@ int ScenarioRunner::RunText(const std::string& text, const std::string& origin) 
     // Parse again for the position of the fault; exceptions stay inside this boundary.
     std::string where;
     try {
-      (void)Json::parse(text);
+      Json again = Json::parse(text);
+      (void)again;
     } catch (const Json::parse_error& e) {
       where = e.what();
     }

@@ -1,0 +1,82 @@
+#include "app/game_services.h"
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/gl_backend.h"
+#include "engine/render/null_render_backend.h"
+#include "engine/render/render_loop.h"
+#include "engine/render/renderer.h"
+#include "engine/render/window.h"
+#include "engine/ui/ui_canvas2d_adapter.h"
+#include "engine/ui/ui_system.h"
+#include "platform/url_opener.h"
+#include "platform/url_opener_sdl.h"
+
+namespace sr {
+
+GameServices::GameServices(Engine& engine, std::filesystem::path dataFolder, bool headless)
+    : engine_(engine), dataFolder_(std::move(dataFolder)), random_(std::random_device{}()) {
+  engine_.Provide<std::mt19937>(&random_);
+
+  std::unique_ptr<RenderBackend> backend;
+  if (!headless) {
+    window_ = Window::Create();
+    if (!window_) return;
+    backend = GlBackend::Create(*window_);
+    if (!backend) {
+      window_.reset();
+      return;
+    }
+  } else {
+    backend = std::make_unique<NullRenderBackend>();
+  }
+  renderer_ = std::make_unique<Renderer>(std::move(backend));
+  renderer_->Install(engine_);
+
+  ui_ = std::make_unique<UiSystem>(engine_);
+  if (window_) {
+    uiTarget_ = std::make_unique<UiCanvas2DAdapter>(*renderer_);
+    ui_->SetDrawTarget(uiTarget_.get());
+  }
+
+  audio_ = std::make_unique<AudioSystem>(
+      AudioSettings{.output = headless ? AudioOutput::Null : AudioOutput::Device});
+  audio_->Install(engine_);
+
+  physics_ = std::make_unique<PhysicsWorld>();
+  physics_->Install(engine_);
+
+  urlOpener_ = std::make_unique<SdlUrlOpener>();
+  engine_.Provide<UrlOpener>(urlOpener_.get());
+}
+
+GameServices::~GameServices() {
+  // Scenes go first so their components sign out of the services below while they exist.
+  engine_.Scenes().Active().TearDown();
+  engine_.Scenes().Persistent().TearDown();
+  engine_.Provide<UrlOpener>(nullptr);
+  if (physics_) physics_->Uninstall();
+  if (audio_) audio_->Uninstall();
+  ui_.reset();
+  uiTarget_.reset();
+  if (renderer_) renderer_->Uninstall();
+  renderer_.reset();
+  window_.reset();
+}
+
+int GameServices::RunWindowed(long long frames) {
+  if (!window_) return 1;
+  WindowLoopOptions options;
+  options.maxFrames = frames;
+  RunWindowLoop(engine_, *window_, options);
+  return 0;
+}
+
+bool GameServices::SaveScreenshot(const std::filesystem::path& path) {
+  if (!renderer_) return false;
+  return renderer_->SaveScreenshot(path);
+}
+
+}  // namespace sr

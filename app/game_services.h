@@ -1,0 +1,50 @@
+#pragma once
+// Everything the game runs on besides the engine itself: the window and renderer (or their
+// headless stand-ins), audio, UI, physics and the platform services. Made once per process,
+// in dependency order, and torn down in reverse.
+
+#include <filesystem>
+#include <memory>
+#include <random>
+
+namespace sr {
+
+class Engine;
+class Window;
+class Renderer;
+class UiSystem;
+class UiCanvas2DAdapter;
+class AudioSystem;
+class PhysicsWorld;
+class UrlOpener;
+
+class GameServices {
+ public:
+  /// Headless: null renderer and audio, no window. Otherwise opens a window (HasWindow() says
+  /// whether that worked) with GL rendering and the audio device.
+  GameServices(Engine& engine, std::filesystem::path dataFolder, bool headless);
+  ~GameServices();
+  GameServices(const GameServices&) = delete;
+  GameServices& operator=(const GameServices&) = delete;
+
+  bool HasWindow() const { return window_ != nullptr; }
+  /// Runs the windowed loop; `frames` < 0 runs until the player quits.
+  int RunWindowed(long long frames);
+  /// Writes the last frame as PNG; false (with an error line) headless.
+  bool SaveScreenshot(const std::filesystem::path& path);
+  const std::filesystem::path& DataFolder() const { return dataFolder_; }
+
+ private:
+  Engine& engine_;
+  std::filesystem::path dataFolder_;
+  std::mt19937 random_;
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<UiCanvas2DAdapter> uiTarget_;
+  std::unique_ptr<UiSystem> ui_;
+  std::unique_ptr<AudioSystem> audio_;
+  std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<UrlOpener> urlOpener_;
+};
+
+}  // namespace sr

@@ -1,0 +1,12 @@
+#include "scenes/game_scenes.h"
+
+#include "engine/core/engine.h"
+
+namespace sr {
+
+void RegisterGameScenes(Engine& engine) {
+  SceneManager& scenes = engine.Scenes();
+  scenes.Register(kStartupScene, "Splash", BuildStartupScene);
+}
+
+}  // namespace sr
