@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 
 #include "app/game_services.h"
@@ -9,12 +10,19 @@
 #include "engine/core/log.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/kv_store.h"
+#include "platform/app_paths.h"
 #include "scenes/game_scenes.h"
 
 namespace sr {
 namespace {
 
 constexpr float kFrameStep = 1.0f / 60.0f;
+
+// Assets ship beside the sources; SKYRAMP_ASSETS points elsewhere (an installed copy).
+std::filesystem::path AssetsFolder() {
+  if (const char* env = std::getenv("SKYRAMP_ASSETS"); env && *env) return env;
+  return SKYRAMP_ASSETS_DIR;
+}
 
 int RunHeadless(Engine& engine, const AppOptions& options) {
   long long frames = 0;
@@ -40,7 +48,8 @@ int RunGame(const AppOptions& options) {
   Engine engine;
   engine.Provide<KvStore>(store.get());
 
-  GameServices services(engine, data, options.headless);
+  AppPaths paths{data, AssetsFolder()};
+  GameServices services(engine, paths, options.headless);
   if (!options.headless && !services.HasWindow()) {
     std::cerr << "skyramp: no display available; run with --headless to play without a window\n";
     return 1;

@@ -11,14 +11,17 @@
 #include "engine/render/window.h"
 #include "engine/ui/ui_canvas2d_adapter.h"
 #include "engine/ui/ui_system.h"
+#include "platform/ad_platform.h"
+#include "platform/app_paths.h"
 #include "platform/url_opener.h"
 #include "platform/url_opener_sdl.h"
 
 namespace sr {
 
-GameServices::GameServices(Engine& engine, std::filesystem::path dataFolder, bool headless)
-    : engine_(engine), dataFolder_(std::move(dataFolder)), random_(std::random_device{}()) {
+GameServices::GameServices(Engine& engine, const AppPaths& paths, bool headless)
+    : engine_(engine), paths_(std::make_unique<AppPaths>(paths)), random_(std::random_device{}()) {
   engine_.Provide<std::mt19937>(&random_);
+  engine_.Provide<AppPaths>(paths_.get());
 
   std::unique_ptr<RenderBackend> backend;
   if (!headless) {
@@ -50,12 +53,18 @@ GameServices::GameServices(Engine& engine, std::filesystem::path dataFolder, boo
 
   urlOpener_ = std::make_unique<SdlUrlOpener>();
   engine_.Provide<UrlOpener>(urlOpener_.get());
+
+  // Before the first scene: the ad configuration reads the remote settings when it starts.
+  ads_ = std::make_unique<AdPlatform>(engine_, paths_->assetsFolder, paths_->dataFolder);
+  engine_.Provide<AdPlatform>(ads_.get());
 }
 
 GameServices::~GameServices() {
   // Scenes go first so their components sign out of the services below while they exist.
   engine_.Scenes().Active().TearDown();
   engine_.Scenes().Persistent().TearDown();
+  engine_.Provide<AdPlatform>(nullptr);
+  ads_.reset();
   engine_.Provide<UrlOpener>(nullptr);
   if (physics_) physics_->Uninstall();
   if (audio_) audio_->Uninstall();

@@ -17,12 +17,14 @@ class UiCanvas2DAdapter;
 class AudioSystem;
 class PhysicsWorld;
 class UrlOpener;
+class AdPlatform;
+struct AppPaths;
 
 class GameServices {
  public:
   /// Headless: null renderer and audio, no window. Otherwise opens a window (HasWindow() says
   /// whether that worked) with GL rendering and the audio device.
-  GameServices(Engine& engine, std::filesystem::path dataFolder, bool headless);
+  GameServices(Engine& engine, const AppPaths& paths, bool headless);
   ~GameServices();
   GameServices(const GameServices&) = delete;
   GameServices& operator=(const GameServices&) = delete;
@@ -32,11 +34,10 @@ class GameServices {
   int RunWindowed(long long frames);
   /// Writes the last frame as PNG; false (with an error line) headless.
   bool SaveScreenshot(const std::filesystem::path& path);
-  const std::filesystem::path& DataFolder() const { return dataFolder_; }
 
  private:
   Engine& engine_;
-  std::filesystem::path dataFolder_;
+  std::unique_ptr<AppPaths> paths_;
   std::mt19937 random_;
   std::unique_ptr<Window> window_;
   std::unique_ptr<Renderer> renderer_;
@@ -45,6 +46,7 @@ class GameServices {
   std::unique_ptr<AudioSystem> audio_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<UrlOpener> urlOpener_;
+  std::unique_ptr<AdPlatform> ads_;
 };
 
 }  // namespace sr

@@ -1,10 +1,16 @@
 // Scene 0: the title over a moving backdrop, then on to the menu.
 
+#include "ads/ad_mob_qx.h"
+#include "ads/ads_ids_qx.h"
+#include "ads/data_qx.h"
+#include "ads/lovin_qx.h"
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_style.h"
 #include "gameplay/scene_switch.h"
+#include "platform/ad_platform.h"
 #include "scenes/game_scenes.h"
 
 namespace sr {
@@ -24,6 +30,13 @@ void BuildStartupScene(Scene& scene) {
 
   Object& switcher = scene.CreateObject("SceneSwitch");
   switcher.AddComponent<SceneSwitch>().time = 3;
+
+  // The ad framework starts here and keeps its objects for the whole run.
+  auto& ids = scene.CreateObject("AdsIds_QX").AddComponent<AdsIds_QX>();
+  if (auto* ads = scene.GetEngine().Service<AdPlatform>()) ids.ApplySettings(ads->Settings());
+  scene.CreateObject("AdMob_QX").AddComponent<AdMob_QX>();
+  scene.CreateObject("Lovin_QX").AddComponent<Lovin_QX>();
+  scene.CreateObject("Data_QX").AddComponent<Data_QX>();
 }
 
 }  // namespace sr
