@@ -23,6 +23,7 @@
 #include "platform/url_opener.h"
 
 // camerroate lives with the cameras; the level manager only points it at the vehicle.
+#include "ads/rewarded_video.h"
 #include "cameras/camerroate.h"
 
 namespace sr {
@@ -257,31 +258,15 @@ void GameManager::BuyCoinPack1() {
 }
 
 void GameManager::ShowRewardedAd() {
-  if (VideoAds::IsReady(VideoAds::kRewardedPlacement)) {
-    // The result may come after the scene has gone; then nobody is paid here.
-    Ref<GameManager> self(this);
-    VideoAds::Show(VideoAds::kRewardedPlacement, [self](ShowResult result) {
-      if (GameManager* gm = self.Get()) gm->HandleShowResult(result);
-    });
-  } else if (AppLovin::IsIncentInterstitialReady()) {
-    // Its reward arrives through AppLovin's own events, not here.
-    AppLovin::ShowRewardedInterstitial();
-  }
+  // The result may come after this object has gone; then nobody is paid here.
+  Ref<GameManager> self(this);
+  RewardedVideo::Request([self](ShowResult result) {
+    if (GameManager* gm = self.Get()) gm->HandleShowResult(result);
+  });
 }
 
 void GameManager::HandleShowResult(ShowResult result) {
-  switch (result) {
-    case ShowResult::Failed:
-      Log::Error("The ad failed to be shown.");
-      break;
-    case ShowResult::Skipped:
-      Log::Info("The ad was skipped before reaching the end.");
-      break;
-    case ShowResult::Finished:
-      Log::Info("The ad was successfully shown.");
-      RewardUser();
-      break;
-  }
+  if (RewardedVideo::HandleShowResult(result)) RewardUser();
 }
 
 void GameManager::RewardUser() {

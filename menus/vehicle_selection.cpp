@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/lovin_qx.h"
+#include "ads/rewarded_video.h"
 #include "cameras/selection_cam_movemoment.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -168,31 +169,15 @@ void VehicleSelection::BuyCoinPack1() {
 }
 
 void VehicleSelection::ShowRewardedAd() {
-  if (VideoAds::IsReady(VideoAds::kRewardedPlacement)) {
-    // The page may be gone by the time the video closes.
-    Ref<VehicleSelection> self(this);
-    VideoAds::Show(VideoAds::kRewardedPlacement, [self](ShowResult result) {
-      if (VehicleSelection* page = self.Get()) page->HandleShowResult(result);
-    });
-  } else if (Lovin_QX::IsIncentInterstitialReady()) {
-    // Its reward comes back as an AppLovin event to the advertising side, not to this page.
-    Lovin_QX::ShowRewardedInterstitial();
-  }
+  // The result may come after this object has gone; then nobody is paid here.
+  Ref<VehicleSelection> self(this);
+  RewardedVideo::Request([self](ShowResult result) {
+    if (VehicleSelection* page = self.Get()) page->HandleShowResult(result);
+  });
 }
 
 void VehicleSelection::HandleShowResult(ShowResult result) {
-  switch (result) {
-    case ShowResult::Failed:
-      Log::Error("The ad failed to be shown.");
-      break;
-    case ShowResult::Skipped:
-      Log::Info("The ad was skipped before reaching the end.");
-      break;
-    case ShowResult::Finished:
-      Log::Info("The ad was successfully shown.");
-      RewardUser();
-      break;
-  }
+  if (RewardedVideo::HandleShowResult(result)) RewardUser();
 }
 
 void VehicleSelection::RewardUser() {
