@@ -22,8 +22,8 @@
 #include "platform/url_escape.h"
 #include "platform/url_opener.h"
 
-// camerroate lives with the cameras; the level manager only points it at the vehicle.
 #include "ads/rewarded_video.h"
+// camerroate lives with the cameras; the level manager only points it at the vehicle.
 #include "cameras/camerroate.h"
 
 namespace sr {
