@@ -1,0 +1,268 @@
+#include "platform/vehicle_physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/wheel_collider.h"
+
+namespace sr {
+namespace {
+
+constexpr float kKmh = 3.6f;
+// Below this speed (m/s) the brake pedal reverses and the accelerator stops reversing.
+constexpr float kStill = 1.0f;
+constexpr int kSpinSteps = 30;
+constexpr float kSpinStepDegrees = 12.0f;
+constexpr float kSpinStepMetres = 0.7f;
+
+}  // namespace
+
+WheelSettings VehicleTuning::DefaultWheel() {
+  WheelSettings w;
+  w.radius = 0.34f;
+  w.mass = 20.0f;
+  w.suspensionDistance = 0.25f;
+  w.spring.spring = 35000.0f;
+  w.spring.damper = 3500.0f;
+  w.spring.reboundDamper = 4500.0f;
+  w.spring.targetPosition = 0.0f;
+  w.maxSuspensionForce = 60000.0f;
+  w.forceAppPointDistance = 0.1f;
+  w.forwardFriction = {0.15f, 1.1f, 0.6f, 0.8f, 1.0f};
+  w.sidewaysFriction = {0.2f, 1.1f, 0.5f, 0.8f, 1.0f};
+  return w;
+}
+
+void VehiclePhysics::SetBoostGauge(float value) {
+  boostGauge_ = std::clamp(value, 0.0f, 100.0f);
+}
+
+int VehiclePhysics::GroundedWheels() const {
+  int n = 0;
+  for (const Ref<WheelCollider>& w : wheels_)
+    if (w && w->IsGrounded()) ++n;
+  return n;
+}
+
+WheelCollider* VehiclePhysics::Wheel(int index) const {
+  return index >= 0 && index < 4 ? wheels_[size_t(index)].Get() : nullptr;
+}
+
+void VehiclePhysics::OnCreate() {
+  Object& car = GetObject();
+  Rigidbody* body = car.GetComponent<Rigidbody>();
+  if (!body) body = &car.AddComponent<Rigidbody>();
+  body->SetMass(tuning.mass);
+  body->SetCenterOfMass(tuning.centerOfMass);
+  body->SetDrag(0.01f);
+  body->SetAngularDrag(0.3f);
+  body->SetContinuousCollision(true);
+  body->SetInterpolate(true);
+  // A car rolling slowly must not fall asleep and stop dead.
+  body->SetSleepThresholds(0.05f, 0.05f);
+  body_ = Ref<Rigidbody>(body);
+
+  std::vector<WheelCollider*> found;
+  car.GetComponentsInChildren(found, true);
+  if (found.empty()) {
+    static constexpr const char* kNames[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
+    for (int i = 0; i < 4; ++i) {
+      Object& w = GetScene().CreateObject(kNames[i], &car);
+      w.GetTransform().SetLocalPosition(tuning.wheelPositions[size_t(i)]);
+      found.push_back(&w.AddComponent<WheelCollider>(tuning.wheel));
+    }
+  } else if (found.size() < 4) {
+    Log::Error("VehiclePhysics on \"{}\": {} wheel colliders, 4 expected; missing ones stay idle",
+               car.Path(), found.size());
+  }
+  for (size_t i = 0; i < 4 && i < found.size(); ++i) wheels_[i] = Ref<WheelCollider>(found[i]);
+}
+
+void VehiclePhysics::OnDisable() {
+  // A disabled car coasts: no drive and no brakes held.
+  for (const Ref<WheelCollider>& w : wheels_) {
+    if (!w) continue;
+    w->SetMotorTorque(0.0f);
+    w->SetBrakeTorque(0.0f);
+  }
+  if (spinning_) EndSpin();
+}
+
+void VehiclePhysics::FixedUpdate() {
+  Rigidbody* body = body_.Get();
+  if (!body) return;
+  float dt = GetEngine().GetTime().DeltaTime();
+  Vec3 v = body->Velocity();
+  speed_ = glm::length(v) * kKmh;
+  forwardSpeed_ = glm::dot(v, body->Rotation() * kForward) * kKmh;
+  if (spinning_) {
+    // The routine was stopped from outside (its owner went): give the car back.
+    if (GetEngine().GetTime().GameTime() - spinStamp_ > 0.25) EndSpin();
+    return;
+  }
+  Drive(dt);
+}
+
+void VehiclePhysics::Drive(float dt) {
+  Rigidbody& body = *body_;
+  const Quat rot = body.Rotation();
+  const Vec3 fwd = rot * kForward, up = rot * kUp;
+  const Vec3 v = body.Velocity();
+  const float fwdSpeed = glm::dot(v, fwd);  // m/s
+
+  // Pedals: the accelerator drives (braking first when rolling backwards), the brake pedal
+  // brakes when rolling forwards and reverses from a stop.
+  float steer = std::clamp(steerInput, -1.0f, 1.0f);
+  float accel = std::clamp(std::max(throttleInput, forwardAcceleration), 0.0f, 1.0f);
+  float back = std::clamp(backwardAcceleration, 0.0f, 1.0f);
+  float drive = 0.0f, brake = 0.0f;
+  bool reverse = false;
+  if (accel > 0.0f) {
+    if (fwdSpeed < -kStill)
+      brake = accel;
+    else
+      drive = accel;
+  }
+  if (back > 0.0f) {
+    // Reverses from a stop; brakes when rolling either way faster than that.
+    if (fwdSpeed > kStill || -fwdSpeed * kKmh > tuning.reverseSpeedLimit + 2.0f)
+      brake = std::max(brake, back);
+    else if (accel <= 0.0f) {
+      reverse = true;
+      drive = back;
+    }
+  }
+  // Hold the speed limits: the drive fades out over the last few km/h.
+  float kmh = fwdSpeed * kKmh;
+  float limit = reverse ? tuning.reverseSpeedLimit : carSettings.forwardSpeedLimit;
+  drive *= std::clamp((limit - std::fabs(kmh)) / 4.0f, 0.0f, 1.0f);
+
+  bool drives[4];
+  int driven = 0;
+  for (int i = 0; i < 4; ++i) {
+    bool front = i < 2;
+    drives[i] = tuning.drive == DriveWheels::All || (front == (tuning.drive == DriveWheels::Front));
+    if (drives[i] && wheels_[size_t(i)]) ++driven;
+  }
+  float spin = 0.0f;
+  for (int i = 0; i < 4; ++i)
+    if (drives[i] && wheels_[size_t(i)]) spin += wheels_[size_t(i)]->AngularVelocity();
+  spin = driven > 0 ? spin / float(driven) : 0.0f;
+  float torque = gearbox_.Step(tuning.gearbox, spin, drive, reverse, carSettings.enginePower, dt);
+  float perWheel = driven > 0 ? torque / float(driven) : 0.0f;
+
+  // Steering eases from the full lock at standstill to a small one at the speed limit.
+  float ease = Clamp01(std::fabs(kmh) / std::max(carSettings.forwardSpeedLimit, 1.0f));
+  float lock = Lerp(tuning.maxSteerAngle, tuning.highSpeedSteerAngle, ease);
+  steerAngle_ = MoveTowards(steerAngle_, steer * lock, tuning.steerSpeed * dt);
+
+  for (int i = 0; i < 4; ++i) {
+    WheelCollider* w = wheels_[size_t(i)].Get();
+    if (!w) continue;
+    bool rear = i >= 2;
+    // Traction control: no more drive than the tyre can put down, its peak grip times its
+    // load, and less while it spins so that it grips again.
+    float motor = drives[i] ? perWheel : 0.0f;
+    WheelHit hit;
+    if (motor != 0.0f && w->GetGroundHit(hit)) {
+      const WheelFrictionCurve& curve = w->Settings().forwardFriction;
+      bool spinning = std::fabs(hit.forwardSlip) > 2.0f * curve.extremumSlip;
+      float grip = (spinning ? 0.9f * curve.asymptoteValue * curve.stiffness : curve.Peak()) *
+                   hit.force * w->Settings().radius;
+      motor = std::clamp(motor, -grip, grip);
+    }
+    w->SetMotorTorque(motor);
+    // Anti-lock: the pedal brakes no harder than the tyre grips. The hand brake locks.
+    float held = brake * tuning.brakeTorque;
+    if (held > 0.0f && w->GetGroundHit(hit))
+      held =
+          std::min(held, w->Settings().forwardFriction.Peak() * hit.force * w->Settings().radius);
+    if (handBrake && rear) held += tuning.handBrakeTorque;
+    // With no drive the engine holds the driven wheels back a little.
+    if (drives[i] && drive <= 0.0f) held += tuning.engineBraking;
+    w->SetBrakeTorque(held);
+    if (!rear) w->SetSteerAngle(steerAngle_);
+    if (rear) {
+      float grip =
+          tuning.wheel.sidewaysFriction.stiffness * (handBrake ? tuning.handBrakeGrip : 1.0f);
+      w->MutableSettings().sidewaysFriction.stiffness = grip;
+    }
+  }
+
+  AntiRoll(0, 1);
+  AntiRoll(2, 3);
+  int grounded = GroundedWheels();
+  float v2 = glm::dot(v, v);
+  if (grounded > 0) body.AddForce(-up * (tuning.downforce * v2));
+  if (v2 > 1e-6f) body.AddForce(-v * (tuning.airDrag * std::sqrt(v2)));
+
+  if (boost && boostGauge_ > 0.0f) {
+    if (grounded > 0) body.AddForce(fwd * tuning.boostForce);
+    boostGauge_ = std::max(0.0f, boostGauge_ - tuning.boostDrain * dt);
+  } else if (!boost) {
+    boostGauge_ = std::min(100.0f, boostGauge_ + tuning.boostRefill * dt);
+  }
+
+  if (grounded == 0) {
+    // A little yaw from the steering and some damping of the tumble; never a righting push.
+    body.AddTorque(up * (steer * tuning.airControl), ForceMode::Acceleration);
+    Vec3 w = body.AngularVelocity();
+    body.SetAngularVelocity(w * std::max(0.0f, 1.0f - tuning.airAngularDamping * dt));
+  }
+}
+
+void VehiclePhysics::AntiRoll(int left, int right) {
+  WheelCollider* l = wheels_[size_t(left)].Get();
+  WheelCollider* r = wheels_[size_t(right)].Get();
+  if (!l || !r || tuning.antiRoll <= 0.0f) return;
+  // The bar pushes the less compressed side down and the more compressed one up.
+  float force = (l->Compression() - r->Compression()) * tuning.antiRoll;
+  if (force == 0.0f) return;
+  Rigidbody& body = *body_;
+  Vec3 up = body.Rotation() * kUp;
+  Vec3 pl, pr;
+  Quat q;
+  l->GetWorldPose(pl, q);
+  r->GetWorldPose(pr, q);
+  if (l->IsGrounded()) body.AddForceAtPosition(up * force, pl);
+  if (r->IsGrounded()) body.AddForceAtPosition(-up * force, pr);
+}
+
+Routine VehiclePhysics::Spin(bool turnRight) {
+  return SpinSteps(Ref<VehiclePhysics>(this), turnRight);
+}
+
+Routine VehiclePhysics::SpinSteps(Ref<VehiclePhysics> self, bool turnRight) {
+  if (!self || !self->body_ || self->spinning_) co_return;
+  self->spinning_ = true;
+  self->body_->SetKinematic(true);
+  Transform& t = self->GetTransform();
+  Vec3 euler = t.EulerAngles();
+  Vec3 target = t.TransformPoint(Vec3(turnRight ? -10.0f : 10.0f, 0.0f, 10.0f));
+  float yaw = euler.y;
+  for (int i = 0; i < kSpinSteps; ++i) {
+    if (!self || !self->spinning_) co_return;
+    self->spinStamp_ = self->GetEngine().GetTime().GameTime();
+    Transform& tr = self->GetTransform();
+    Vec3 pos = tr.Position();
+    Vec3 to = target - pos;
+    float len = glm::length(to);
+    if (len > kSpinStepMetres) to *= kSpinStepMetres / len;
+    yaw += turnRight ? kSpinStepDegrees : -kSpinStepDegrees;
+    tr.SetPositionAndRotation(pos + to, QuatFromEuler({euler.x, yaw, euler.z}));
+    co_await WaitSeconds(self->GetEngine().GetTime().FixedDeltaTime());
+  }
+  if (self) self->EndSpin();
+}
+
+void VehiclePhysics::EndSpin() {
+  spinning_ = false;
+  if (Rigidbody* body = body_.Get()) body->SetKinematic(false);
+}
+
+}  // namespace sr

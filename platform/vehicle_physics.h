@@ -1,0 +1,101 @@
+#pragma once
+// The vehicle physics component on every drivable car: the game writes its inputs (steering,
+// throttle, the on-screen pedals, hand brake, boost) and reads its speed, boost gauge and
+// settings; the component drives the car through its Rigidbody and four WheelColliders every
+// physics step. Parts: an engine with an automatic gearbox (VehicleGearbox), brakes and hand
+// brake, steering that eases with speed, an anti-roll bar per axle, downforce and air drag,
+// and a little air control. It never rights an overturned car (that is the game's own).
+//
+// Traction control and anti-lock brakes keep each wheel's drive and braking within what its
+// tyre can take (the hand brake still locks the rear wheels).
+//
+// Build: put it on the car object with a collider for the body and set `tuning` and
+// `carSettings` before the object is built. When it is created it takes the Rigidbody on its
+// object (adding one if there is none) and the WheelColliders below it in order front left,
+// front right, rear left, rear right; when there are none it makes four at
+// tuning.wheelPositions.
+
+#include <array>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "platform/vehicle_gearbox.h"
+#include "platform/vehicle_settings.h"
+
+namespace sr {
+
+class Rigidbody;
+class WheelCollider;
+
+class VehiclePhysics : public Behaviour {
+ public:
+  VehiclePhysics() = default;
+  explicit VehiclePhysics(const VehicleTuning& t) : tuning(t) {}
+
+  /// Steering, −1 (full left) .. 1 (full right); values outside are clamped when used.
+  float steerInput = 0.0f;
+  /// Throttle 0..1 (written by AI drivers).
+  float throttleInput = 0.0f;
+  /// The on-screen accelerator, 0..1; the car drives with the larger of it and the throttle.
+  float forwardAcceleration = 0.0f;
+  /// The brake/reverse pedal, 0..1: brakes while the car rolls forwards, reverses from a stop.
+  float backwardAcceleration = 0.0f;
+  /// Locks the rear wheels and loosens their sideways grip: the tail slides (drifts).
+  bool handBrake = false;
+  /// Pushes the car on while the boost gauge holds; the gauge drains meanwhile and refills
+  /// otherwise.
+  bool boost = false;
+  CarSettings carSettings;
+  VehicleTuning tuning;
+
+  /// Speed of the car, km/h, 0 and up.
+  float Speed() const { return speed_; }
+  /// Speed along the car's forward axis, km/h (negative backwards).
+  float ForwardSpeed() const { return forwardSpeed_; }
+  /// Boost gauge 0..100.
+  float BoostGauge() const { return boostGauge_; }
+  void SetBoostGauge(float value);
+  /// −1 reverse, 0 neutral, 1.. forward gears.
+  int Gear() const { return gearbox_.Gear(); }
+  float EngineRpm() const { return gearbox_.Rpm(); }
+  /// Wheels on the ground now.
+  int GroundedWheels() const;
+  /// The car's physics body (valid once the component has been created).
+  Rigidbody& Body() const { return *body_; }
+  Rigidbody* BodyOrNull() const { return body_.Get(); }
+  /// Wheel 0 front left, 1 front right, 2 rear left, 3 rear right (null before creation).
+  WheelCollider* Wheel(int index) const;
+  /// True during the spin routine.
+  bool Spinning() const { return spinning_; }
+
+  /// The spin routine that takes the car out of a hurdle: the body turns kinematic, the car
+  /// turns a full 360 degrees to the right (`turnRight`) or left in 30 steps of 12 degrees,
+  /// one each physics step, while it slides towards local (−10, 0, 10) when turning right or
+  /// (10, 0, 10) when turning left, at most 0.7 m a step; then the body is dynamic again, at
+  /// rest. Start it as a routine of any behaviour (the hurdle's marker); it ends early,
+  /// leaving the car dynamic, if the car goes away.
+  Routine Spin(bool turnRight);
+
+  void OnCreate() override;
+  void OnDisable() override;
+  void FixedUpdate() override;
+
+ private:
+  static Routine SpinSteps(Ref<VehiclePhysics> self, bool turnRight);
+  void EndSpin();
+  void Drive(float dt);
+  void AntiRoll(int left, int right);
+
+  Ref<Rigidbody> body_;
+  std::array<Ref<WheelCollider>, 4> wheels_{};
+  VehicleGearbox gearbox_;
+  float speed_ = 0.0f;
+  float forwardSpeed_ = 0.0f;
+  float boostGauge_ = 100.0f;
+  float steerAngle_ = 0.0f;
+  bool spinning_ = false;
+  double spinStamp_ = 0.0;
+};
+
+}  // namespace sr
