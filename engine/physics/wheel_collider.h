@@ -16,7 +16,6 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/physics/physics_layers.h"
 #include "engine/physics/wheel_friction_curve.h"
 
 namespace sr {

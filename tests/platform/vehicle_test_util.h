@@ -1,0 +1,47 @@
+#pragma once
+// A headless engine with a physics world, a flat ground and cars of the vehicle physics kit,
+// stepped one physics step per frame.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/wheel_collider.h"
+#include "platform/vehicle_physics.h"
+
+namespace sr::test {
+
+class VehicleTest : public ::testing::Test {
+ protected:
+  VehicleTest() {
+    world.Install(engine);
+    Object& ground = GetScene().CreateObject("Ground");
+    ground.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
+    ground.AddComponent<BoxCollider>(Vec3(2000.0f, 1.0f, 2000.0f));
+  }
+  Scene& GetScene() { return engine.Scenes().Active(); }
+  void Step(int steps = 1) {
+    for (int i = 0; i < steps; ++i) engine.Frame(0.02f);
+  }
+  /// Layer of the cars Car() makes.
+  static constexpr int kCarLayer = 8;
+  /// A car of the default tuning standing on the ground at `position`, facing +z.
+  VehiclePhysics& Car(Vec3 position = {0.0f, 0.7f, 0.0f}, Quat rotation = Quat(1, 0, 0, 0)) {
+    Scene::BuildScope build(GetScene());
+    Object& car = GetScene().CreateObject("Car");
+    car.SetLayer(kCarLayer);
+    car.GetTransform().SetPositionAndRotation(position, rotation);
+    car.AddComponent<BoxCollider>(Vec3(1.8f, 0.9f, 4.2f)).SetCenter({0.0f, 0.35f, 0.0f});
+    return car.AddComponent<VehiclePhysics>();
+  }
+
+  Engine engine;
+  PhysicsWorld world;
+};
+
+}  // namespace sr::test
