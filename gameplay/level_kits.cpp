@@ -8,17 +8,40 @@
 #include "engine/render/renderer.h"
 #include "engine/storage/files.h"
 #include "engine/storage/kv_store.h"
+#include "platform/car_camera.h"
+#include "platform/car_controller_kit.h"
+#include "platform/car_engine_sound.h"
+#include "platform/sound_kit.h"
 
 namespace sr {
 
-// The sound kit and the car-controller kit are not in this build yet: these calls are where
-// they are wired in, and change nothing until then.
-void LevelKits::PlayClick(const Component& /*from*/) {}
-void LevelKits::PlayTick(const Component& /*from*/) {}
-void LevelKits::PlayStart(const Component& /*from*/) {}
-void LevelKits::SetMobileControlMode(const Component& /*from*/, int /*mode*/) {}
-void LevelKits::CameraThirdPerson(Object& /*maincam*/) {}
-void LevelKits::SilenceEngine(Object& /*vehicle*/) {}
+// A scene without a sound kit is silent: the calls below then change nothing.
+void LevelKits::PlayClick(const Component& from) {
+  if (SoundKit* kit = SoundKit::Of(from)) kit->PlayClick();
+}
+void LevelKits::PlayTick(const Component& from) {
+  if (SoundKit* kit = SoundKit::Of(from)) kit->PlayTick();
+}
+void LevelKits::PlayStart(const Component& from) {
+  if (SoundKit* kit = SoundKit::Of(from)) kit->PlayStart();
+}
+
+void LevelKits::SetMobileControlMode(const Component& /*from*/, int mode) {
+  CarControllerKit::SetControlMode(mode);
+}
+
+void LevelKits::CameraThirdPerson(Object& maincam) {
+  if (auto* camera = maincam.GetComponent<CarCamera>()) camera->SetThirdPerson();
+}
+
+void LevelKits::SilenceEngine(Object& vehicle) {
+  std::vector<CarEngineSound*> sounds;
+  vehicle.GetComponentsInChildren(sounds, true);
+  for (CarEngineSound* sound : sounds) {
+    sound->minEngineSoundVolume = sound->maxEngineSoundVolume = 0.0f;
+    sound->minEngineSoundPitch = sound->maxEngineSoundPitch = 0.0f;
+  }
+}
 
 void LevelKits::FreezeBody(Object& vehicle) {
   if (auto* body = vehicle.GetComponent<Rigidbody>())
