@@ -1,0 +1,60 @@
+#include "vehicles/driving_gamepad.h"
+
+#include <cmath>
+
+#include "cameras/vehicle_camera.h"
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "gameplay/game_manager.h"
+
+namespace sr {
+
+float DrivingGamepad::Shape(float v) const {
+  float a = std::abs(v);
+  if (a <= deadZone || deadZone >= 1.0f) return 0.0f;
+  float s = std::min(1.0f, (a - deadZone) / (1.0f - deadZone));
+  return v < 0.0f ? -s : s;
+}
+
+void DrivingGamepad::Update() {
+  if (!camera) return;
+  const Input& in = GetEngine().GetInput();
+  const GamepadState& pad = in.Gamepad();
+  if (!pad.connected) {
+    Release();
+    return;
+  }
+  using B = GamepadState::Button;
+  if (in.GamepadButtonDown(B::Start)) TogglePause();
+
+  if (float v = Shape(pad.leftStick.x); v != steer_) camera->CarSteer(steer_ = v);
+  if (float v = Shape(pad.rightTrigger); v != accel_) camera->CarAccelForward(accel_ = v);
+  if (float v = Shape(pad.leftTrigger); v != brake_) camera->CarAccelBack(brake_ = v);
+  if (bool hb = pad.buttons[B::East]; hb != handBrake_) camera->CarHandBrake(handBrake_ = hb);
+  if (in.GamepadButtonDown(B::South)) camera->ActiveNitro();
+  if (in.GamepadButtonDown(B::North)) camera->RestCar();
+  if (in.GamepadButtonDown(B::West)) camera->CameraSwitch();
+}
+
+void DrivingGamepad::OnDisable() {
+  Release();
+}
+
+void DrivingGamepad::Release() {
+  if (!camera) return;
+  if (steer_ != 0.0f) camera->CarSteer(steer_ = 0.0f);
+  if (accel_ != 0.0f) camera->CarAccelForward(accel_ = 0.0f);
+  if (brake_ != 0.0f) camera->CarAccelBack(brake_ = 0.0f);
+  if (handBrake_) camera->CarHandBrake(handBrake_ = false);
+}
+
+void DrivingGamepad::TogglePause() {
+  GameManager* gm = GameManager::instance;
+  if (!gm || gm->isGameOver) return;
+  if (gm->pausePanel && gm->pausePanel->ActiveSelf())
+    gm->Resume();
+  else
+    gm->Pause();
+}
+
+}  // namespace sr
