@@ -137,7 +137,9 @@ TEST_F(FilesTest, ResolveInsideRefusesEscapes) {
     EXPECT_FALSE(ResolveInside(dir_.Path(), name).has_value()) << name;
     EXPECT_TRUE(HasError(capture, {"Files: refused the name", dir_.Path().string()})) << name;
   }
-  // The helpers taking a name refuse in the same way and touch nothing outside.
+  // The helpers taking a name refuse in the same way and touch nothing outside. The parent
+  // folder is shared (the system's temporary folder), so compare with what was there before.
+  const bool parentHadX = std::filesystem::exists(dir_.Path().parent_path() / "x");
   ASSERT_TRUE(WriteFileAtomic(outside / "secret", "s"));
   Log::Capture capture;
   EXPECT_FALSE(WriteFileAtomic(dir_.Path(), "../x", "x"));
@@ -146,7 +148,7 @@ TEST_F(FilesTest, ResolveInsideRefusesEscapes) {
   EXPECT_FALSE(FileExists(dir_.Path(), "link/secret"));
   EXPECT_FALSE(DeleteFile(dir_.Path(), "link/secret"));
   EXPECT_EQ(ErrorCount(capture), 5);
-  EXPECT_FALSE(std::filesystem::exists(dir_.Path().parent_path() / "x"));
+  EXPECT_EQ(std::filesystem::exists(dir_.Path().parent_path() / "x"), parentHadX);
   EXPECT_FALSE(std::filesystem::exists(outside / "x"));
   EXPECT_TRUE(FileExists(outside / "secret"));
 }
