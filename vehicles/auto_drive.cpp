@@ -1,0 +1,3 @@
+#include "vehicles/auto_drive.h"
+
+// Data only: the route's points are scene data.
