@@ -1,5 +1,8 @@
 #include "engine/net/web_request.h"
 
+#include <atomic>
+#include <cctype>
+
 #include "engine/net/curl_worker.h"
 #include "engine/net/web_transfer.h"
 
@@ -37,6 +40,36 @@ bool IsWebAddress(std::string_view url) {
 
 }  // namespace
 
+namespace {
+
+std::atomic<bool> gLoopbackOnly{false};
+
+bool IsLoopbackHost(std::string_view host) {
+  return host == "localhost" || host == "[::1]" || host.starts_with("127.");
+}
+
+}  // namespace
+
+void WebRequest::SetLoopbackOnly(bool loopbackOnly) { gLoopbackOnly = loopbackOnly; }
+bool WebRequest::LoopbackOnly() { return gLoopbackOnly; }
+
+std::string WebRequest::HostOf(std::string_view url) {
+  size_t scheme = url.find("://");
+  if (scheme == std::string_view::npos) return {};
+  std::string_view rest = url.substr(scheme + 3);
+  rest = rest.substr(0, rest.find_first_of("/?#"));
+  if (size_t at = rest.rfind('@'); at != std::string_view::npos) rest = rest.substr(at + 1);
+  if (!rest.empty() && rest.front() == '[') {
+    size_t close = rest.find(']');
+    rest = close == std::string_view::npos ? rest : rest.substr(0, close + 1);
+  } else {
+    rest = rest.substr(0, rest.find(':'));
+  }
+  std::string host(rest);
+  for (char& c : host) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return host;
+}
+
 WebRequest WebRequest::Get(std::string_view url, const WebRequestOptions& options) {
   assert(options.timeout.count() > 0 && "WebRequest time-out must be positive");
   assert(options.maxBytes > 0 && "WebRequest size cap must be positive");
@@ -46,6 +79,10 @@ WebRequest WebRequest::Get(std::string_view url, const WebRequestOptions& option
   transfer->options = options;
   if (!IsWebAddress(url)) {
     transfer->Publish(false, 0, fmt::format("only http and https are allowed: \"{}\"", url));
+    return WebRequest(std::move(transfer));
+  }
+  if (gLoopbackOnly && !IsLoopbackHost(HostOf(url))) {
+    transfer->Publish(false, 0, "offline");
     return WebRequest(std::move(transfer));
   }
   std::shared_ptr<CurlWorker> worker = CurlWorker::Instance();

@@ -60,6 +60,13 @@ class WebRequest {
   /// Stops a running request; it then ends with the error "aborted". No effect once done.
   void Abort();
 
+  /// Process-wide switch for offline runs (tests, `--offline`): while on, a request to a host
+  /// other than 127.0.0.0/8, localhost or [::1] fails at once with "offline" and no lookup.
+  static void SetLoopbackOnly(bool loopbackOnly);
+  static bool LoopbackOnly();
+  /// The host part of an http(s) address ("" when there is none), lower-cased.
+  static std::string HostOf(std::string_view url);
+
  private:
   explicit WebRequest(std::shared_ptr<WebTransfer> transfer) : transfer_(std::move(transfer)) {}
 

@@ -349,3 +349,27 @@ TEST_F(WebRequestTest, HandlesMayGoWhileInFlight) {
 
 }  // namespace
 }  // namespace sr
+
+namespace sr {
+namespace {
+
+TEST(WebRequestOffline, LoopbackOnlyRefusesOtherHostsWithoutALookup) {
+  const std::pair<const char*, const char*> hosts[] = {
+      {"https://Example.COM/a?b", "example.com"}, {"http://user:pw@host:8080/x", "host"},
+      {"http://[::1]:99/", "[::1]"},              {"http://127.0.0.1", "127.0.0.1"},
+      {"no scheme", ""},
+  };
+  for (auto [url, host] : hosts) EXPECT_EQ(WebRequest::HostOf(url), host) << url;
+
+  WebRequest::SetLoopbackOnly(true);
+  WebRequest away = WebRequest::Get("https://connectivity.example/generate_204");
+  EXPECT_TRUE(away.IsDone()) << "refused at once, before any lookup";
+  EXPECT_FALSE(away.Succeeded());
+  EXPECT_EQ(away.Error(), "offline");
+  WebRequest local = WebRequest::Get("http://127.0.0.1:9/");
+  EXPECT_NE(local.Error(), "offline");
+  WebRequest::SetLoopbackOnly(false);
+}
+
+}  // namespace
+}  // namespace sr
