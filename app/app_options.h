@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "app/autoplay.h"
+
 namespace sr {
 
 struct AppOptions {
@@ -17,6 +19,12 @@ struct AppOptions {
   std::string scenario;
   /// Write the last frame to this PNG before quitting.
   std::string screenshot;
+  /// No outside network: web requests reach loopback hosts only, reachability says offline.
+  bool offline = false;
+  /// Folder for the screenshot tour's pictures; the tour replaces the normal run.
+  std::string screenshotTour;
+  /// --autoplay --level N --vehicle V.
+  AutoplayOptions autoplay;
 };
 
 }  // namespace sr

@@ -6,8 +6,11 @@
 
 #include "app/game_services.h"
 #include "app/scenario_runner.h"
+#include "app/screenshot_tour.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/net/reachability.h"
+#include "engine/net/web_request.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/kv_store.h"
 #include "platform/app_paths.h"
@@ -43,6 +46,12 @@ int RunGame(const AppOptions& options) {
   }
   Log::OpenFile(data / "skyramp.log");
   Log::Info("Skyramp starting, data folder {}", data.string());
+  if (options.offline) {
+    WebRequest::SetLoopbackOnly(true);
+    Reachability::SetOverride(false);
+  }
+  if (!options.screenshotTour.empty())
+    return RunScreenshotTour({.folder = options.screenshotTour, .assetsFolder = AssetsFolder()});
 
   std::unique_ptr<KvStore> store = KvStore::Open(data / "saved.db");
   Engine engine;
@@ -55,6 +64,7 @@ int RunGame(const AppOptions& options) {
     return 1;
   }
   RegisterGameScenes(engine);
+  if (options.autoplay.enabled) return RunAutoplayCommand(engine, options.autoplay, std::cout);
   engine.Scenes().LoadSceneNow(options.scene);
 
   int code = 0;

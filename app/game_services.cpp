@@ -18,14 +18,15 @@
 
 namespace sr {
 
-GameServices::GameServices(Engine& engine, const AppPaths& paths, bool headless)
+GameServices::GameServices(Engine& engine, const AppPaths& paths, bool headless,
+                           const WindowOptions& window)
     : engine_(engine), paths_(std::make_unique<AppPaths>(paths)), random_(std::random_device{}()) {
   engine_.Provide<std::mt19937>(&random_);
   engine_.Provide<AppPaths>(paths_.get());
 
   std::unique_ptr<RenderBackend> backend;
   if (!headless) {
-    window_ = Window::Create();
+    window_ = Window::Create(window);
     if (!window_) return;
     backend = GlBackend::Create(*window_);
     if (!backend) {

@@ -7,10 +7,11 @@
 #include <memory>
 #include <random>
 
+#include "engine/render/window.h"
+
 namespace sr {
 
 class Engine;
-class Window;
 class Renderer;
 class UiSystem;
 class UiCanvas2DAdapter;
@@ -23,8 +24,9 @@ struct AppPaths;
 class GameServices {
  public:
   /// Headless: null renderer and audio, no window. Otherwise opens a window (HasWindow() says
-  /// whether that worked) with GL rendering and the audio device.
-  GameServices(Engine& engine, const AppPaths& paths, bool headless);
+  /// whether that worked) with GL rendering and the audio device; `window` sets its size.
+  GameServices(Engine& engine, const AppPaths& paths, bool headless,
+               const WindowOptions& window = {});
   ~GameServices();
   GameServices(const GameServices&) = delete;
   GameServices& operator=(const GameServices&) = delete;

@@ -21,6 +21,10 @@ int main(int argc, char** argv) {
   cli.add_option("--scenario", options.scenario, "Run a scenario file against the real scenes")
       ->check(CLI::ExistingFile);
   cli.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG file");
+  cli.add_flag("--offline", options.offline, "Reach no outside network (tests, flights)");
+  cli.add_option("--screenshot-tour", options.screenshotTour,
+                 "Walk the game offscreen, saving PNGs at 1280x720 and 2340x1080 here");
+  sr::AddAutoplayOptions(cli, options.autoplay);
 
   try {
     cli.parse(argc, argv);

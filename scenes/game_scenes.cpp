@@ -7,6 +7,8 @@ namespace sr {
 void RegisterGameScenes(Engine& engine) {
   SceneManager& scenes = engine.Scenes();
   scenes.Register(kStartupScene, "Splash", BuildStartupScene);
+  scenes.Register(kMenuScene, "Menu", BuildMenuScene);
+  scenes.Register(kGameplayScene, "Gameplay", BuildGameplayScene);
 }
 
 }  // namespace sr

@@ -14,5 +14,9 @@ inline constexpr int kGameplayScene = 2;
 void RegisterGameScenes(Engine& engine);
 
 void BuildStartupScene(Scene& scene);
+/// The menu: stand, main, vehicle, mode and level pages and their dialogs.
+void BuildMenuScene(Scene& scene);
+/// Gameplay: every level and vehicle (the chosen ones activated), HUD, panels and cameras.
+void BuildGameplayScene(Scene& scene);
 
 }  // namespace sr

@@ -24,6 +24,14 @@ void Input::QueueTouch(int id, glm::vec2 position, TouchPhase phase) {
 
 void Input::SetGamepad(const GamepadState& state) { queuedPad_ = state; }
 
+void Input::QueueFocus(bool focused) {
+  // Every change counts, so a trip to the background and back between two frames (a phone
+  // resumes with both events queued) is still seen as a loss.
+  if (queuedFocus_ && !focused) lostQueued_ = true;
+  if (!queuedFocus_ && focused) gainedQueued_ = true;
+  queuedFocus_ = focused;
+}
+
 void Input::BeginFrame() {
   down_.reset();
   up_.reset();
@@ -81,6 +89,11 @@ void Input::BeginFrame() {
   for (size_t b = 0; b < padDown_.size(); ++b)
     padDown_[b] = queuedPad_.buttons[b] && !gamepad_.buttons[b];
   gamepad_ = queuedPad_;
+
+  focusLost_ = lostQueued_;
+  focusGained_ = gainedQueued_;
+  focused_ = queuedFocus_;
+  lostQueued_ = gainedQueued_ = false;
 }
 
 void Input::ReleaseAll() {

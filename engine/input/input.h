@@ -60,11 +60,22 @@ class Input {
   const GamepadState& Gamepad() const { return gamepad_; }
   bool GamepadButtonDown(GamepadState::Button b) const { return padDown_[size_t(b)]; }
 
+  /// The app has the player: its window has focus and it is not in the background. True
+  /// until a platform backend says otherwise.
+  bool HasFocus() const { return focused_; }
+  /// Focus went during this frame (window lost focus, app sent to the background), even if
+  /// it came back before the frame began.
+  bool FocusLost() const { return focusLost_; }
+  /// Focus came back during this frame.
+  bool FocusGained() const { return focusGained_; }
+
   // Event injection: platform backends, scenarios and tests. Applied at the next BeginFrame().
   void QueueKey(Key key, bool down);
   void QueuePointer(glm::vec2 position, bool held);
   void QueueTouch(int id, glm::vec2 position, TouchPhase phase);
   void SetGamepad(const GamepadState& state);
+  /// The app gained (true) or lost (false) the player's attention.
+  void QueueFocus(bool focused);
 
   /// Start of a frame: applies queued events and clears the edges of the last frame.
   void BeginFrame();
@@ -89,9 +100,10 @@ class Input {
   glm::vec2 queuedPointer_{0.0f};
   bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false;
   bool queuedPointerHeld_ = false, pointerQueued_ = false;
-  bool touchFromPointer_ = false;
   GamepadState gamepad_, queuedPad_;
   std::array<bool, GamepadState::ButtonCount> padDown_{};
+  bool focused_ = true, focusLost_ = false, focusGained_ = false;
+  bool queuedFocus_ = true, lostQueued_ = false, gainedQueued_ = false;
 };
 
 }  // namespace sr

@@ -7,6 +7,22 @@
 #include <cstdlib>
 #include <optional>
 
+// Built with a leak checker (AddressSanitizer, or LeakSanitizer alone)?
+#if defined(__SANITIZE_ADDRESS__)
+#define SKYRAMP_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define SKYRAMP_LEAK_CHECKED 1
+#endif
+#endif
+#ifndef SKYRAMP_LEAK_CHECKED
+#define SKYRAMP_LEAK_CHECKED 0
+#endif
+#if SKYRAMP_LEAK_CHECKED
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -63,6 +79,23 @@ std::optional<Key> KeyFromSdl(SDL_Keycode k) {
 SDL_Window* Sdl(void* w) {
   return static_cast<SDL_Window*>(w);
 }
+
+#if SKYRAMP_LEAK_CHECKED
+// Keeps every library loaded so far, the GL driver's among them, mapped until exit. A driver
+// keeps what it allocates once per process in its own globals; when it is unloaded with the
+// last context, the leak checker sees those blocks orphaned, from code it can no longer name.
+void PinLoadedLibraries() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name && *info->dlpi_name)
+          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+#else
+void PinLoadedLibraries() {}
+#endif
 
 // Reports what GL the driver gives without the 3.3 core request, for the error line.
 std::string OfferedGl(SDL_Window* window) {
@@ -131,6 +164,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
     return nullptr;
   }
   SDL_GL_MakeCurrent(Sdl(w->window_), w->context_);
+  PinLoadedLibraries();
 
   int version = epoxy_gl_version();
   GLint profile = 0;
@@ -229,11 +263,22 @@ void Window::HandleEvent(const void* event, Engine& engine) {
         mouseHeld_ = false;
         primaryFinger_ = -1;
         fingers_.clear();
+        input.QueueFocus(false);
         Log::Info("Window lost focus; the game keeps running");
       } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !focused_) {
         focused_ = true;
+        input.QueueFocus(true);
         Log::Info("Window regained focus");
       }
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      input.ReleaseAll();
+      input.QueueFocus(false);
+      Log::Info("App going to the background");
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      input.QueueFocus(focused_);
+      Log::Info("App back in the foreground");
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {

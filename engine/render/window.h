@@ -2,8 +2,9 @@
 // The game window: SDL2 with an OpenGL 3.3 core context (functions through libepoxy), and the
 // event pump that feeds the engine's Input: keys, the mouse as the pointer (touch 0), further
 // fingers as touches 1 and up, one gamepad through SDL's game controller API. F11 toggles
-// fullscreen; losing focus keeps the game running and logs a line (pausing is the game's
-// choice); closing the window asks the engine to quit.
+// fullscreen; losing focus or going to the background reaches the game as
+// Input::FocusLost() (pausing is the game's choice); closing the window asks the engine to
+// quit.
 //
 // Runs on any SDL video driver with GL: X11 or Wayland on desktops, Xvfb, and SDL's offscreen
 // driver (EGL on Mesa's llvmpipe) when SDL_VIDEODRIVER=offscreen is set, for tests and

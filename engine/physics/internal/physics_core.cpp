@@ -749,6 +749,18 @@ void PhysicsCore::SyncBody(Rigidbody& b) {
     } else {
       // Moved by hand: a teleport, for kinematic bodies too (no sweep, no push).
       Pose pose = WorldPose(t);
+      if (st.interpolate && !st.kinematic) {
+        // The transform showed a pose smoothed between the last two steps, behind the body.
+        // A part of it the hand left alone (the position when only the heading was set, say)
+        // stays where the body really is, or each such write would pull the body back.
+        const Vec3 shownPosition(st.synced[3]);
+        const Quat shownRotation = glm::quat_cast(glm::mat3(glm::normalize(Vec3(st.synced[0])),
+                                                            glm::normalize(Vec3(st.synced[1])),
+                                                            glm::normalize(Vec3(st.synced[2]))));
+        if (glm::length(pose.position - shownPosition) < 1e-4f) pose.position = st.cur.position;
+        if (std::fabs(glm::dot(pose.rotation, shownRotation)) > 1.0f - 1e-7f)
+          pose.rotation = st.cur.rotation;
+      }
       rb.setWorldTransform(BodyFrame(pose, st.com));
       rb.setInterpolationWorldTransform(rb.getWorldTransform());
       st.prev = st.cur = pose;

@@ -114,6 +114,7 @@ TEST_F(WindowEvents, FocusLossIsLoggedTheGameRunsOnAndKeysAreLetGo) {
   Step();
   EXPECT_TRUE(log.Contains(LogLevel::Info, "Window lost focus; the game keeps running"));
   EXPECT_FALSE(window_->HasFocus());
+  EXPECT_FALSE(input().HasFocus()) << "the game hears of it";
   EXPECT_EQ(engine_.GetTime().FrameCount(), frames + 2);
   EXPECT_FALSE(input().GetKey(sr::Key::Up));
   SDL_Event gained = lost;
@@ -121,6 +122,7 @@ TEST_F(WindowEvents, FocusLossIsLoggedTheGameRunsOnAndKeysAreLetGo) {
   Push(gained);
   Step();
   EXPECT_TRUE(log.Contains(LogLevel::Info, "Window regained focus"));
+  EXPECT_TRUE(input().HasFocus());
   EXPECT_FALSE(engine_.QuitRequested());
 }
 

@@ -1,0 +1,18 @@
+#include "scenes/gameplay_placement_keeper.h"
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+
+namespace sr {
+
+void GameplayPlacementKeeper::OnEnable() {
+  Object& o = GetObject();
+  if (o.Parent()) {
+    Log::Error("GameplayPlacementKeeper on {}: only a root object can outlive its scene", o.Path());
+    return;
+  }
+  o.SurviveSceneLoads();
+  o.Destroy(lifetime);
+}
+
+}  // namespace sr

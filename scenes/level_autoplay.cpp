@@ -1,0 +1,184 @@
+#include "scenes/level_autoplay.h"
+
+#include <chrono>
+#include <cmath>
+#include <ostream>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/render/renderer.h"
+#include "engine/storage/kv_store.h"
+#include "engine/ui/ui_system.h"
+#include "gameplay/game_manager.h"
+#include "gameplay/info_list.h"
+#include "gameplay/position_manager.h"
+#include "gameplay/saved_keys.h"
+#include "gameplay/timer_count_down.h"
+#include "platform/vehicle_physics.h"
+#include "scenes/enemy_ram.h"
+#include "scenes/game_scenes.h"
+#include "scenes/level_file.h"
+#include "scenes/level_root.h"
+#include "vehicles/autopilot.h"
+#include "vehicles/m_vehicle_controller.h"
+
+namespace sr {
+namespace {
+
+// Seconds past the level's limit the run may go on (start sequence, completion delay).
+constexpr float kMargin = 20.0f;
+
+// One line about the player's car and the autopilot, then one per other car of note.
+void Trace(std::ostream& out, double t, const Object& vehicle, const Autopilot& driver,
+           const GameManager& gm, const LevelRoot& info) {
+  const Vec3 p = vehicle.GetTransform().Position();
+  const auto* physics = vehicle.GetComponent<VehiclePhysics>();
+  const auto* mc = vehicle.GetComponent<M_VehicleController>();
+  const auto* tracker = vehicle.GetComponent<InfoList>();
+  out << fmt::format(
+      "t {:6.2f}  pos ({:7.1f} {:5.1f} {:7.1f})  yaw {:5.1f}  {:5.1f} km/h  wheels {}  route "
+      "{:4}/{} off {:4.1f}  cp {}/{}  coins {}  win {} over {}  rightings {} reversals {}  "
+      "rank {} lap {}  steer {:5.2f} assist {:5.2f} accel {:4.2f} brake {:4.2f}\n",
+      t, p.x, p.y, p.z, vehicle.GetTransform().EulerAngles().y, physics ? physics->Speed() : 0.0f,
+      physics ? physics->GroundedWheels() : 0, driver.Progress(), driver.route.size(),
+      driver.Deviation(), gm.CollectCheckPoint, gm.totalcheckpoint, gm.CollectCoins, gm.win,
+      gm.gameover, driver.Rightings(), driver.Reversals(), tracker ? tracker->rank : 0,
+      tracker ? tracker->lapNo : 0, driver.LastSteer(), mc ? mc->steerInputAI : 0.0f,
+      driver.LastAccel(), driver.LastBrake());
+  if (const Object* target = driver.chaseTarget.Get()) {
+    const Vec3 q = target->GetTransform().Position();
+    const auto* ram = target->GetComponent<EnemyRam>();
+    const auto* tp = target->GetComponent<VehiclePhysics>();
+    out << fmt::format(
+        "    target ({:6.1f} {:4.1f} {:6.1f}) {:5.1f} km/h {:5.1f} m away, "
+        "rammed {:4.1f} of {:4.1f} m/s\n",
+        q.x, q.y, q.z, tp ? tp->Speed() : 0.0f, glm::length(q - p), ram ? ram->damage : 0.0f,
+        ram ? ram->health : 0.0f);
+  }
+  if (!info.positions) return;
+  for (const CarPos& c : info.positions->listOfCars) {
+    if (!c.infoList || &c.infoList->GetObject() == &vehicle) continue;
+    const Vec3 q = c.infoList->GetTransform().Position();
+    const auto* op = c.infoList->GetObject().GetComponent<VehiclePhysics>();
+    out << fmt::format("    {} ({:6.1f} {:4.1f} {:6.1f}) {:5.1f} km/h lap {} rank {}\n",
+                       c.infoList->GetObject().Name(), q.x, q.y, q.z, op ? op->Speed() : 0.0f,
+                       c.infoList->lapNo, c.infoList->rank);
+  }
+}
+
+}  // namespace
+
+std::string AutoplayReport::Json() const {
+  return fmt::format(
+      "{{\"level\": {}, \"mode\": {}, \"vehicle\": {}, \"result\": \"{}\", \"time_used_s\": "
+      "{:.1f}, \"coins\": {}, \"checkpoints\": {}, \"simulated_seconds\": {:.1f}, "
+      "\"wall_seconds\": {:.2f}}}",
+      level, mode, vehicle, complete ? "complete" : "fail", timeUsed, coins, checkpoints,
+      simulatedSeconds, wallSeconds);
+}
+
+AutoplayReport RunAutoplay(Engine& engine, const AutoplayRequest& request) {
+  const auto wallStart = std::chrono::steady_clock::now();
+  AutoplayReport report;
+  report.level = request.level;
+  report.vehicle = request.vehicle;
+  const LevelMode mode = LevelFile::ModeOf(request.level);
+  report.mode = mode == LevelMode::Chase ? 1 : (mode == LevelMode::Coins ? 2 : 0);
+  auto finish = [&](std::string reason) {
+    report.reason = std::move(reason);
+    report.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    return report;
+  };
+
+  KvStore* store = engine.Service<KvStore>();
+  if (!store) return finish("no saved-state store");
+  store->SetInt(std::string(keys::kMode), report.mode);
+  if (report.mode == 2) store->SetInt(std::string(keys::kCoinsMode), 1);
+  store->SetInt(std::string(keys::kLevelNo), report.mode == 0 ? request.level : 0);
+  store->SetInt(std::string(keys::kCurrentVehicle), request.vehicle);
+  engine.GetTime().SetTimeScale(1.0f);
+  engine.Scenes().LoadSceneNow(kGameplayScene);
+  report.loadSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  if (request.trace) *request.trace << fmt::format("scene built in {:.3f} s\n", report.loadSeconds);
+
+  GameManager* gm = GameManager::instance;
+  if (!gm || gm->currentLevel != request.level || !gm->vehicleObj)
+    return finish(fmt::format("the gameplay scene did not set up level {} with vehicle {}",
+                              request.level, request.vehicle));
+  Object* root =
+      request.level < int(gm->levels.size()) ? gm->levels[size_t(request.level)] : nullptr;
+  const LevelRoot* info = root ? root->GetComponent<LevelRoot>() : nullptr;
+  if (!info || info->route.empty()) return finish("the level has no route");
+  Autopilot& driver = gm->vehicleObj->AddComponent<Autopilot>();
+  driver.route = info->route;
+  driver.chaseTarget = info->chaseTarget;
+  driver.startWhenActive = gm->gameplayPanel;
+  // The level's own limit: the career clock, or the count-up levels' autopilot limit.
+  const float limit = info->timeLimit;
+  Time& time = engine.GetTime();
+  const double start = time.GameTime();
+  bool won = false;
+  const auto clock = [&]() -> float {
+    auto* timer = gm->timerobj ? gm->timerobj->GetComponent<TimerCountDown>() : nullptr;
+    if (!timer) return float(time.GameTime() - start);
+    return report.mode == 0 ? gm->totalTime - std::max(timer->totalTime, 0.0f)
+                            : std::max(timer->totalTime - 1.0f, 0.0f);
+  };
+  // Headless and unwatched: the frames need not be drawn. The subsystems come back, in their
+  // order, when the run ends.
+  std::vector<Subsystem*> undrawn;
+  if (!request.draw) {
+    if (auto* renderer = engine.Service<Renderer>()) undrawn.push_back(renderer);
+    if (auto* ui = engine.Service<UiSystem>()) undrawn.push_back(ui);
+    for (Subsystem* s : undrawn) engine.RemoveSubsystem(*s);
+  }
+  std::string reason;
+  double nextTrace = start;
+  Object* vehicle = gm->vehicleObj;
+  while (true) {
+    engine.Frame(request.frameStep);
+    gm = GameManager::instance;
+    if (!gm) {
+      reason = "the gameplay scene went away";
+      break;
+    }
+    if (request.trace && time.GameTime() >= nextTrace) {
+      nextTrace += request.traceEvery;
+      Trace(*request.trace, time.GameTime() - start, *vehicle, driver, *gm, *info);
+    }
+    if (gm->win && !won) {
+      won = true;
+      report.timeUsed = clock();
+    }
+    if (gm->isGameOver) {
+      if (!gm->win) reason = "the level failed";
+      break;
+    }
+    if (gm->gameover && !gm->win && info->finish) {
+      // A hurdle hit: the finish line can no longer win the level.
+      reason = "the level was lost (a hurdle)";
+      break;
+    }
+    if (time.GameTime() - start > double(limit + kMargin)) {
+      reason = "out of time";
+      break;
+    }
+  }
+  if (gm) {
+    if (!won) report.timeUsed = clock();
+    report.complete = gm->win && gm->isGameOver;
+    report.coins = gm->CollectCoins;
+    report.checkpoints = gm->CollectCheckPoint;
+  }
+  report.simulatedSeconds = time.GameTime() - start;
+  for (Subsystem* s : undrawn) engine.AddSubsystem(*s);
+  return finish(report.complete ? "" : reason);
+}
+
+}  // namespace sr

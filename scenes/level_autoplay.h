@@ -1,0 +1,57 @@
+#pragma once
+// Plays one level with the autopilot on the player's vehicle in the real gameplay scene,
+// headless and as fast as the machine allows, and reports the result as one JSON line:
+//   {"level": 0, "mode": 0, "vehicle": 0, "result": "complete", "time_used_s": 41.2,
+//    "coins": 12, "checkpoints": 5, "simulated_seconds": 52.3, "wall_seconds": 0.21}
+// "time_used_s" is the level clock's time used when the level was won (or when it ended);
+// "coins" the counted pickups of the level; "checkpoints" the checkpoints passed.
+
+#include <iosfwd>
+#include <string>
+
+namespace sr {
+
+class Engine;
+
+struct AutoplayRequest {
+  /// Level index 0..26 (25 is played in mode 1, 26 in the coins mode).
+  int level = 0;
+  /// Index into the gameplay scene's vehicles ("CurrentVehicle").
+  int vehicle = 0;
+  /// Frame step, seconds: one physics step a frame by default.
+  float frameStep = 0.02f;
+  /// Draw the frames (renderer and UI layout). Off by default: with no one watching a
+  /// headless run they only cost time.
+  bool draw = false;
+  /// When set, a line per `traceEvery` simulated seconds (position, speed, route progress,
+  /// checkpoints) goes here, for finding where a level defeats the autopilot.
+  std::ostream* trace = nullptr;
+  float traceEvery = 1.0f;
+};
+
+struct AutoplayReport {
+  int level = 0;
+  int mode = 0;
+  int vehicle = 0;
+  bool complete = false;
+  float timeUsed = 0.0f;
+  int coins = 0;
+  int checkpoints = 0;
+  double simulatedSeconds = 0.0;
+  double wallSeconds = 0.0;
+  /// Of the wall time, the part spent building the gameplay scene, seconds.
+  double loadSeconds = 0.0;
+  /// Why the run failed, for the log ("timed out", "hurdle hit", ...); empty on success.
+  std::string reason;
+
+  /// The one-line JSON form above.
+  std::string Json() const;
+};
+
+/// Loads the gameplay scene (build index 2) of `engine` for the request, puts the autopilot
+/// on the chosen vehicle and runs frames until the level is completed or failed, or its time
+/// (plus a margin) is up. The engine needs the gameplay scene registered and a KvStore; the
+/// store's "Mode", "CoinsMode", "LevelNo" and "CurrentVehicle" are set for the run.
+AutoplayReport RunAutoplay(Engine& engine, const AutoplayRequest& request);
+
+}  // namespace sr

@@ -1,0 +1,60 @@
+#pragma once
+// On the root object of each level ("Level<N>"): what the level manager holds once for the
+// whole gameplay scene but that differs from level to level. When the level manager
+// activates the level, this writes the level's checkpoint total, its AI drivers (switched on
+// at the start signal), its lap count and, for the count-up levels, their reward into the
+// level manager; while the level runs it keeps the checkpoint pointer's target on the next
+// checkpoint (then the finish line). It also keeps the level's autopilot route.
+
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/object.h"
+#include "vehicles/autopilot.h"
+
+namespace sr {
+
+class PositionManager;
+class TrackInfo;
+
+class LevelRoot : public Behaviour {
+ public:
+  /// Level index, 0..26.
+  int level = 0;
+  /// Checkpoints that complete the level (the chain, plus one for a finish line).
+  int totalcheckpoint = 0;
+  /// Laps of a race (0: not a race).
+  int laps = 0;
+  /// Whether the level sets the level manager's `levelreward` itself (the count-up levels,
+  /// whose reward the level manager keeps from the scene), and the reward.
+  bool setsReward = false;
+  int reward = 0;
+  /// Seconds of the level: the career time limit, or how long an autopilot run of a count-up
+  /// level may take.
+  float timeLimit = 0.0f;
+  /// The checkpoint chain in driving order, and the finish line (or null).
+  std::vector<Object*> checkpoints;
+  Object* finish = nullptr;
+  /// Drivers of the level's other vehicles, off until the start signal.
+  std::vector<Component*> aiDrivers;
+  /// Parent of the race's lap checkpoints, in driving order, its track description and the
+  /// rank computer (all null: not a race). The player's vehicle joins the ranking when the
+  /// level is activated (it gets a lap tracker if it has none).
+  Object* lapCheckpoints = nullptr;
+  TrackInfo* trackInfo = nullptr;
+  PositionManager* positions = nullptr;
+  /// The route the player's autopilot drives.
+  std::vector<AutopilotWaypoint> route;
+  /// An enemy whose wreck wins the level, for the autopilot to ram (or none).
+  ObjectRef chaseTarget;
+
+  /// Hands the level's values to the level manager.
+  void OnEnable() override;
+  /// Points the checkpoint pointer at the next checkpoint.
+  void Update() override;
+
+ private:
+  int pointed_ = -1;
+};
+
+}  // namespace sr

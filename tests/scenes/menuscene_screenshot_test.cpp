@@ -1,0 +1,158 @@
+// The menu scene drawn through the GL renderer on SDL's offscreen driver at a 16:9 screen and a
+// 19.5:9 phone; skipped where there is no GL. Set SKYRAMP_MENU_SCREENSHOTS to a folder to get
+// one picture per page ("menu_<page>_<w>x<h>.png").
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/render/gl_backend.h"
+#include "engine/render/renderer.h"
+#include "engine/render/window.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_canvas2d_adapter.h"
+#include "engine/ui/ui_style.h"
+#include "tests/scenes/menuscene_fixture.h"
+
+namespace sr::testing {
+namespace {
+
+struct ScreenSize {
+  int width;
+  int height;
+};
+
+class MenuSceneScreenshot : public MenuSceneFixture,
+                            public ::testing::WithParamInterface<ScreenSize> {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    WindowOptions options;
+    options.width = GetParam().width;
+    options.height = GetParam().height;
+    options.vsync = false;
+    options.resizable = false;
+    window = Window::Create(options);
+    if (!window) GTEST_SKIP() << "no GL context on this machine";
+    std::unique_ptr<GlBackend> backend = GlBackend::Create(*window);
+    if (!backend) GTEST_SKIP() << "GL backend could not start";
+    renderer = std::make_unique<Renderer>(std::move(backend));
+    renderer->Install(engine);
+    adapter = std::make_unique<UiCanvas2DAdapter>(*renderer);
+    ui.SetDrawTarget(adapter.get());
+  }
+  void TearDown() override {
+    ui.SetDrawTarget(nullptr);
+    engine.Scenes().Active().TearDown();
+    if (renderer) renderer->Uninstall();
+  }
+
+  Vec4 PixelAt(Vec2 p) {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!renderer->ReadScreen(rgba, w, h)) return Vec4(-1.0f);
+    const size_t i = (size_t(p.y) * size_t(w) + size_t(p.x)) * 4;
+    return Vec4(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]) / 255.0f;
+  }
+  Rect ScreenRectOf(const std::string& path) {
+    return At(path).GetComponent<RectTransform>()->ScreenRect();
+  }
+  // Saves the current frame when pictures are asked for.
+  void Keep(const char* page) {
+    const char* folder = std::getenv("SKYRAMP_MENU_SCREENSHOTS");
+    if (!folder) return;
+    std::filesystem::create_directories(folder);
+    renderer->SaveScreenshot(std::filesystem::path(folder) / fmt::format("menu_{}_{}x{}.png", page,
+                                                                         GetParam().width,
+                                                                         GetParam().height));
+  }
+  // Long frames let the pop-in and fade clips finish in a few drawn frames.
+  void Settle(int frames = 3) { engine.RunFrames(frames, 0.12f); }
+  void Show(const std::string& path, bool shown = true) {
+    At(path).SetActive(shown);
+    Settle();
+  }
+
+  std::unique_ptr<Window> window;
+  std::unique_ptr<Renderer> renderer;
+  std::unique_ptr<UiCanvas2DAdapter> adapter;
+};
+
+TEST_P(MenuSceneScreenshot, MainPageDrawsInTheHouseColoursOverTheStand) {
+  LoadMenu();
+  ASSERT_TRUE(Press("Canvas/Privacy/Card/Accept"));
+  Show("Canvas/DailyRewardPanel", false);
+  EXPECT_EQ(renderer->ScreenSize(), Vec2(GetParam().width, GetParam().height));
+  // The play button's face left of its label: the call-to-action orange.
+  const Rect play = ScreenRectOf("Canvas/MainPanel/Play");
+  const Vec4 face = PixelAt({play.x + 0.12f * play.width, play.y + 0.5f * play.height});
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(face[c], UiPalette::kPrimary[c], 0.03f) << c;
+  // The middle of the screen is the 3D set: the lit stand deck, not the evening sky above.
+  const Vec2 screen = renderer->ScreenSize();
+  const Vec4 deck = PixelAt({0.5f * screen.x, 0.32f * screen.y});
+  const Vec4 sky = PixelAt({0.5f * screen.x, 0.97f * screen.y});
+  EXPECT_GT(deck.b, 0.3f) << "the deck is lit";
+  EXPECT_NE(deck, sky);
+}
+
+// A picture of every page, for eyes rather than asserts: runs only when pictures are asked
+// for (SKYRAMP_MENU_SCREENSHOTS), as drawing them all takes a while on a software renderer.
+TEST_P(MenuSceneScreenshot, TourOfEveryPage) {
+  if (!std::getenv("SKYRAMP_MENU_SCREENSHOTS")) GTEST_SKIP() << "set SKYRAMP_MENU_SCREENSHOTS";
+  LoadMenu();
+  Settle();
+  Keep("first_start");
+  ASSERT_TRUE(Press("Canvas/Privacy/Card/Accept"));
+  Show("Canvas/DailyRewardPanel");
+  Keep("daily");
+  Show("Canvas/DailyRewardPanel", false);
+  Keep("main");
+
+  ASSERT_TRUE(Press("Canvas/MainPanel/Play"));
+  Settle(6);
+  Keep("vehicle");
+  ASSERT_TRUE(Press("Canvas/VehiclePanel/Next"));
+  engine.RunFrames(16, 0.15f);  // the model drops onto the stand
+  Keep("vehicle_next");
+  Show("Canvas/VehiclePanel/NotEnoughCash");
+  Keep("not_enough_cash");
+  Show("Canvas/VehiclePanel/NotEnoughCash", false);
+  ASSERT_TRUE(Press("Canvas/VehiclePanel/Previous"));
+  Show("Canvas/VehiclePanel", false);
+  Show("Canvas/ModePanel");
+  Keep("mode");
+  ASSERT_TRUE(Press("Canvas/ModePanel/Career"));
+  engine.RunFrames(20);  // the buttons' pop-in waits a frame per step
+  Keep("level");
+  Show("Canvas/LevelPanel", false);
+  Show("Canvas/MainPanel");
+  ASSERT_TRUE(Press("Canvas/MainPanel/Settings"));
+  Settle();
+  Keep("settings");
+  Show("Canvas/SettingsPanel", false);
+  store->SetInt(keys::AchievementAvailable(1), 1);
+  store->SetInt(keys::AchievementClaimed(0), 1);
+  Show("Canvas/MainPanel", false);
+  Show("Canvas/MainPanel");
+  ASSERT_TRUE(Press("Canvas/MainPanel/Achievements"));
+  Settle();
+  Keep("achievements");
+  Show("Canvas/AchievementsPanel", false);
+  ASSERT_TRUE(Press("Canvas/MainPanel/FreeCoins"));
+  Settle();
+  Keep("free_coins");
+  Show("Canvas/StorePanel", false);
+  Show("Canvas/Loading");
+  Keep("loading");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MenuSceneScreenshot,
+                         ::testing::Values(ScreenSize{1280, 720}, ScreenSize{2340, 1080}),
+                         [](const auto& info) {
+                           return fmt::format("{}x{}", info.param.width, info.param.height);
+                         });
+
+}  // namespace
+}  // namespace sr::testing
