@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -41,6 +42,17 @@ void DumpObject(const Object& o, int depth, std::ostream& out) {
   for (const Object* c : o.Children()) DumpObject(*c, depth + 1, out);
 }
 
+// A JSON integer that fits an int; anything else, including a larger integer, is nothing.
+std::optional<int> AsInt(const Json& v) {
+  if (v.is_number_unsigned()) {
+    const auto u = v.get<uint64_t>();
+    return u <= uint64_t(INT_MAX) ? std::optional<int>(int(u)) : std::nullopt;
+  }
+  if (!v.is_number_integer()) return std::nullopt;
+  const auto i = v.get<int64_t>();
+  return i >= INT_MIN && i <= INT_MAX ? std::optional<int>(int(i)) : std::nullopt;
+}
+
 struct StepError {
   int code;  // 1 failed expectation, 2 bad step
   std::string message;
@@ -48,7 +60,8 @@ struct StepError {
 
 class Run {
  public:
-  Run(Engine& engine, std::ostream& out, float delta) : engine_(engine), out_(out), delta_(delta) {}
+  Run(Engine& engine, std::ostream& out, float delta, long long maxFrames)
+      : engine_(engine), out_(out), delta_(delta), maxFrames_(maxFrames) {}
 
   // Returns an error or nothing.
   std::optional<StepError> Step(const Json& step) {
@@ -73,21 +86,23 @@ class Run {
     KvStore* store = Store();
     if (!store) return StepError{1, "no key-value store"};
     for (auto& [key, value] : arg.items()) {
-      if (value.is_number_integer())
-        store->SetInt(key, value.get<int>());
+      if (std::optional<int> number = AsInt(value))
+        store->SetInt(key, *number);
       else if (value.is_string())
         store->SetString(key, value.get<std::string>());
       else
-        return StepError{2, "\"set\" value of \"" + key + "\" must be an integer or a string"};
+        return StepError{2,
+                         "\"set\" value of \"" + key + "\" must be a 32-bit integer or a string"};
     }
     return std::nullopt;
   }
 
   std::optional<StepError> Load(const Json& arg) {
     if (arg.is_number_integer()) {
-      int index = arg.get<int>();
-      if (index < 0 || index >= 1000) return StepError{2, "\"load\" index out of range"};
-      engine_.Scenes().LoadScene(index);
+      std::optional<int> index = AsInt(arg);
+      if (!index || *index < 0 || *index >= 1000)
+        return StepError{2, "\"load\" index out of range"};
+      engine_.Scenes().LoadScene(*index);
     } else if (arg.is_string()) {
       engine_.Scenes().LoadScene(arg.get<std::string>());
     } else {
@@ -99,9 +114,11 @@ class Run {
   }
 
   std::optional<StepError> Frames(const Json& arg) {
-    if (!arg.is_number_integer() || arg.get<long long>() < 0 || arg.get<long long>() > 10000000)
-      return StepError{2, "\"frames\" takes a whole number from 0 to 10000000"};
-    engine_.RunFrames(arg.get<int>(), delta_);
+    std::optional<int> frames = AsInt(arg);
+    if (!frames || *frames < 0 || *frames > maxFrames_)
+      return StepError{2,
+                       "\"frames\" takes a whole number from 0 to " + std::to_string(maxFrames_)};
+    engine_.RunFrames(*frames, delta_);
     return std::nullopt;
   }
 
@@ -109,6 +126,9 @@ class Run {
     if (!arg.is_number() || !(arg.get<double>() >= 0.0) || arg.get<double>() > 36000.0)
       return StepError{2, "\"seconds\" takes a number of seconds from 0 to 36000"};
     double seconds = arg.get<double>();
+    if (std::ceil(seconds / delta_) > double(maxFrames_))
+      return StepError{2,
+                       "\"seconds\" asks for more than " + std::to_string(maxFrames_) + " frames"};
     double end = engine_.GetTime().GameTime() + seconds;
     // Paused game time does not move: fall back to frames of real time so a step ends.
     long long maxFrames = (long long)(std::ceil(seconds / delta_)) * 20 + 2;
@@ -159,8 +179,11 @@ class Run {
     if (!store) return StepError{1, "no key-value store"};
     for (auto& [key, value] : arg.items()) {
       if (value.is_number_integer()) {
+        if (!AsInt(value))
+          return StepError{2, "\"expect_stored\" value of \"" + key + "\" is not a 32-bit integer"};
         if (!store->HasKey(key))
-          return StepError{1, "stored \"" + key + "\": expected " + value.dump() + ", found absent"};
+          return StepError{1,
+                           "stored \"" + key + "\": expected " + value.dump() + ", found absent"};
         int found = store->GetInt(key, 0);
         if (found != value.get<int>())
           return StepError{1, "stored \"" + key + "\": expected " + value.dump() + ", found " +
@@ -242,6 +265,7 @@ class Run {
   Engine& engine_;
   std::ostream& out_;
   float delta_;
+  long long maxFrames_;
   std::map<std::string, Handler> handlers_ = {
       {"set", [this](const Json& a) { return Set(a); }},
       {"load", [this](const Json& a) { return Load(a); }},
@@ -282,7 +306,7 @@ int ScenarioRunner::RunText(const std::string& text, const std::string& origin) 
     try {
       Json again = Json::parse(text);
       (void)again;
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // a syntax error, or a number beyond a double
       where = e.what();
     }
     out_ << "scenario: " << origin << ": malformed JSON: " << where << "\n";
@@ -292,7 +316,7 @@ int ScenarioRunner::RunText(const std::string& text, const std::string& origin) 
     out_ << "scenario: " << origin << ": expected an object with a \"steps\" array\n";
     return 2;
   }
-  Run run(engine_, out_, frameDelta);
+  Run run(engine_, out_, frameDelta, maxFramesPerStep);
   const Json& steps = doc["steps"];
   for (size_t i = 0; i < steps.size(); ++i) {
     out_ << "step " << i + 1 << ": " << steps[i].dump() << "\n";

@@ -27,6 +27,10 @@ class ScenarioRunner {
 
   /// Frame length the runner advances by (the app's fixed frame step).
   float frameDelta = 1.0f / 60.0f;
+  /// Most frames one "frames" or "seconds" step may ask for (a "seconds" step counts its
+  /// length in frames of frameDelta); a step over it is invalid. Keeps a mistyped or hostile
+  /// document from running for hours.
+  long long maxFramesPerStep = 10'000'000;
 
  private:
   Engine& engine_;

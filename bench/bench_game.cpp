@@ -39,6 +39,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "app/game_services.h"
@@ -224,8 +225,20 @@ BuildTimes MeasureGameplayBuild(int runs, const std::filesystem::path& data) {
   return {times.front(), firstCpu, Median(std::vector<double>(times.begin() + 1, times.end()))};
 }
 
+// CPU time of the whole process (every thread), seconds.
+double ProcessCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
 struct FrameFigures {
   double msPerFrame = 0.0;
+  /// CPU per frame on the game's thread, and summed over every thread (llvmpipe draws on
+  /// several): on a busy machine these say what an idle one would do.
+  double mainCpuMs = 0.0;
+  double allCpuMs = 0.0;
   double drawCalls = 0.0;
   /// The vehicle's speed at the end, km/h: the level was being driven.
   float speed = 0.0f;
@@ -279,6 +292,8 @@ std::optional<FrameFigures> MeasureLevelFrames(bool headless, int quality, int f
   FrameFigures f;
   std::vector<uint8_t> pixels;
   int w = 0, h = 0;
+  const double mainCpu = ThreadCpuSeconds();
+  const double allCpu = ProcessCpuSeconds();
   const auto start = Clock::now();
   for (int i = 0; i < frames; ++i) {
     engine.Frame(kFrame);
@@ -286,6 +301,8 @@ std::optional<FrameFigures> MeasureLevelFrames(bool headless, int quality, int f
   }
   if (!headless) renderer->ReadScreen(pixels, w, h);  // waits for the last frame's drawing
   f.msPerFrame = std::chrono::duration<double>(Clock::now() - start).count() * 1000.0 / frames;
+  f.mainCpuMs = (ThreadCpuSeconds() - mainCpu) * 1000.0 / frames;
+  f.allCpuMs = (ProcessCpuSeconds() - allCpu) * 1000.0 / frames;
   f.drawCalls /= frames;
   const sr::GameManager* gm = sr::GameManager::instance;
   const auto* physics =
@@ -362,11 +379,14 @@ int main(int argc, char** argv) {
     std::printf(
         "level 0 at 1280x720, medium preset, llvmpipe: %.1f fps (%.2f ms a frame, %.0f "
         "draw calls, driving at %.0f km/h)  [target >= 60 fps: %s; reference game "
-        "13 fps]; low preset %.1f fps; the same frames headless %.3f ms (at %.0f km/h), "
-        "so drawing takes %.0f%% of a medium frame\n",
-        fps, gl->msPerFrame, gl->drawCalls, gl->speed, Verdict(fps >= 60.0),
-        1000.0 / low->msPerFrame, logic->msPerFrame, logic->speed,
-        100.0 * (gl->msPerFrame - logic->msPerFrame) / gl->msPerFrame);
+        "13 fps]\n",
+        fps, gl->msPerFrame, gl->drawCalls, gl->speed, Verdict(fps >= 60.0));
+    std::printf(
+        "  CPU a frame: %.2f ms on the game's thread, %.2f ms over all threads (%u "
+        "hardware threads here); low preset %.1f fps; the same frames headless %.3f ms "
+        "(at %.0f km/h)\n",
+        gl->mainCpuMs, gl->allCpuMs, std::thread::hardware_concurrency(), 1000.0 / low->msPerFrame,
+        logic->msPerFrame, logic->speed);
     std::printf(
         "resident memory of this process in the level on GL: %.1f MB, of which the GL "
         "driver's code (libLLVM, DRI) %.1f MB\n",

@@ -5,7 +5,10 @@
 // line naming the round and level) and the growth of peak resident memory from the end of
 // the first round to the end of the last.
 //
-//   bench_soak [--rounds 20] [--vehicle 0] [--data-dir DIR]
+//   bench_soak [--rounds 20] [--vehicle 0] [--level N] [--offline] [--data-dir DIR]
+//
+// --level plays only that level each round (to chase one level's failures); --offline keeps
+// every web request on loopback and the internet check offline, as the game's own flag.
 //
 // Exit code 0 when every round ran and peak memory grew by 5 % or less, else 1. Last line:
 // "soak: N runs, C crashes, peak RSS A MiB after round 1, B MiB after round R (+G %)".
@@ -31,6 +34,8 @@
 #include "app/game_services.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/net/reachability.h"
+#include "engine/net/web_request.h"
 #include "engine/storage/kv_store.h"
 #include "platform/app_paths.h"
 #include "scenes/game_scenes.h"
@@ -83,10 +88,15 @@ std::filesystem::path ScratchFolder() {
 int main(int argc, char** argv) {
   int rounds = 20;
   int vehicle = 0;
+  int onlyLevel = -1;
+  bool offline = false;
   std::string dataDir;
   CLI::App cli("Soak: the autopilot plays every level, round after round, in one process");
   cli.add_option("--rounds", rounds, "Rounds of all levels")->check(CLI::Range(1, 1000));
   cli.add_option("--vehicle", vehicle, "Vehicle the autopilot drives")->check(CLI::Range(0, 9));
+  cli.add_option("--level", onlyLevel, "Play only this level each round")
+      ->check(CLI::Range(0, sr::LevelFile::kLevelCount - 1));
+  cli.add_flag("--offline", offline, "No web requests beyond loopback; the internet check fails");
   cli.add_option("--data-dir", dataDir, "Data folder (default: a scratch folder, removed)");
   CLI11_PARSE(cli, argc, argv);
 
@@ -97,6 +107,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   CatchFatalSignals();
+  if (offline) {
+    sr::WebRequest::SetLoopbackOnly(true);
+    sr::Reachability::SetOverride(false);
+  }
   // Lines go to the log file only: a long run must not be slowed (or its memory grown) by
   // the terminal.
   sr::Log::SetEcho(false);
@@ -117,7 +131,9 @@ int main(int argc, char** argv) {
       const auto start = std::chrono::steady_clock::now();
       int complete = 0;
       std::map<int, std::string> failed;  // level -> reason
-      for (int level = 0; level < sr::LevelFile::kLevelCount; ++level) {
+      const int first = onlyLevel >= 0 ? onlyLevel : 0;
+      const int last = onlyLevel >= 0 ? onlyLevel : sr::LevelFile::kLevelCount - 1;
+      for (int level = first; level <= last; ++level) {
         std::snprintf(gRunning, sizeof gRunning, "round %d, level %d", round, level);
         try {
           const sr::AutoplayReport report =
@@ -145,8 +161,7 @@ int main(int argc, char** argv) {
       std::printf(
           "round %2d/%d: %d of %d levels complete, %.1f s, peak RSS %.1f MiB, RSS %.1f "
           "MiB%s\n",
-          round, rounds, complete, sr::LevelFile::kLevelCount, seconds, peak, RssMiB(),
-          failures.c_str());
+          round, rounds, complete, last - first + 1, seconds, peak, RssMiB(), failures.c_str());
       std::fflush(stdout);
     }
     std::snprintf(gRunning, sizeof gRunning, "shutting down");

@@ -1,5 +1,6 @@
 #include "crosspromo/self_cross_promo_utils.h"
 
+#include <fmt/format.h>
 #include <stb_image.h>
 
 #include <cstdint>
@@ -18,6 +19,22 @@ bool IsPngOrJpeg(std::string_view bytes) {
   static constexpr std::string_view kPng = "\x89PNG\r\n\x1a\n";
   static constexpr std::string_view kJpeg = "\xff\xd8\xff";
   return bytes.starts_with(kPng) || bytes.starts_with(kJpeg);
+}
+
+// What the header alone says against showing these bytes as an icon, or empty.
+std::string HeaderProblem(std::string_view bytes) {
+  using Utils = SelfCrossPromoUtils;
+  if (!IsPngOrJpeg(bytes)) return "is not a PNG or JPEG image";
+  if (bytes.size() > size_t(Utils::kMaxIconBytes))
+    return fmt::format("is {} bytes; at most {} are read", bytes.size(), Utils::kMaxIconBytes);
+  const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+  int width = 0, height = 0, channels = 0;
+  if (!stbi_info_from_memory(data, int(bytes.size()), &width, &height, &channels))
+    return fmt::format("is not a readable image ({})", stbi_failure_reason());
+  if (width <= 0 || height <= 0 || width > Utils::kMaxIconSide || height > Utils::kMaxIconSide)
+    return fmt::format("is {}x{} pixels; at most {} a side is shown", width, height,
+                       Utils::kMaxIconSide);
+  return {};
 }
 
 }  // namespace
@@ -42,30 +59,23 @@ TexturePtr SelfCrossPromoUtils::LoadPNG(const std::filesystem::path& filePath) {
   if (!FileExists(filePath)) return nullptr;
   std::optional<std::string> bytes = ReadFile(filePath);
   if (!bytes) return nullptr;  // ReadFile said why
-  if (!IsPngOrJpeg(*bytes)) {
-    Log::Error("SelfCrossPromo: icon {} is not a PNG or JPEG image", filePath.string());
-    return nullptr;
-  }
-  const auto* data = reinterpret_cast<const stbi_uc*>(bytes->data());
-  int width = 0, height = 0, channels = 0;
-  if (bytes->size() > size_t(kMaxIconBytes)) {
-    Log::Error("SelfCrossPromo: icon {} is {} bytes; at most {} are read", filePath.string(),
-               bytes->size(), kMaxIconBytes);
-    return nullptr;
-  }
-  if (!stbi_info_from_memory(data, int(bytes->size()), &width, &height, &channels)) {
-    Log::Error("SelfCrossPromo: icon {} is not a readable image ({})", filePath.string(),
-               stbi_failure_reason());
-    return nullptr;
-  }
-  if (width <= 0 || height <= 0 || width > kMaxIconSide || height > kMaxIconSide) {
-    Log::Error("SelfCrossPromo: icon {} is {}x{} pixels; at most {} a side is shown",
-               filePath.string(), width, height, kMaxIconSide);
+  if (std::string why = HeaderProblem(*bytes); !why.empty()) {
+    Log::Error("SelfCrossPromo: icon {} {}", filePath.string(), why);
     return nullptr;
   }
   auto span =
       std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
   return Texture::FromPngBytes(span, filePath.string());
+}
+
+std::string SelfCrossPromoUtils::IconProblem(std::string_view bytes) {
+  if (std::string why = HeaderProblem(bytes); !why.empty()) return why;
+  int width = 0, height = 0, channels = 0;
+  stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                          int(bytes.size()), &width, &height, &channels, 4);
+  if (!pixels) return fmt::format("is not a readable image ({})", stbi_failure_reason());
+  stbi_image_free(pixels);
+  return {};
 }
 
 SpritePtr SelfCrossPromoUtils::SpriteFromTex2d(const TexturePtr& tex) {

@@ -4,6 +4,7 @@
 // play, a scratch folder in tests).
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "engine/render/sprite.h"
@@ -40,6 +41,10 @@ class SelfCrossPromoUtils {
   /// A texture decoded from the file's bytes (PNG or JPEG, at most kMaxIconSide a side), or
   /// null: silently when the file does not exist, with an error line naming it otherwise.
   static TexturePtr LoadPNG(const std::filesystem::path& filePath);
+  /// Why `bytes` cannot serve as an icon (not PNG or JPEG, over the limits above, or not
+  /// decodable), or empty when they can. Decodes the whole image, so that a downloaded icon
+  /// is only stored when LoadPNG will read it.
+  static std::string IconProblem(std::string_view bytes);
   /// A copy of `tex` (same size and pixel format, no mipmaps) as a sprite covering all of it,
   /// pivot at the centre, kPixelsPerUnit. Null plus an error line on any failure, including a
   /// null `tex`.

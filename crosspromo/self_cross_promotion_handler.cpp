@@ -234,6 +234,13 @@ Routine SelfCrossPromotionHandler::downloadImage(int index) {
     co_yield false;
     co_return;
   }
+  // A page of an error, a cut-off file or a decoding bomb served with 200 must not take the
+  // place of an icon that works.
+  if (std::string why = SelfCrossPromoUtils::IconProblem(request.Body()); !why.empty()) {
+    Log::Error("SelfCrossPromo: icon {} {}; the stored icon stays", url, why);
+    co_yield false;
+    co_return;
+  }
   co_yield WriteFileAtomic(Utils().GetImagePath(index), request.Body());
 }
 

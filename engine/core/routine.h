@@ -112,6 +112,8 @@ class RoutineHandle {
 
 /// Waits this many seconds of scaled game time.
 struct WaitSeconds {
+  // Spelled out: clang before 16 cannot make an aggregate from parentheses.
+  explicit WaitSeconds(float s) : seconds(s) {}
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const;
@@ -127,6 +129,7 @@ struct NextFrame {
 
 /// Waits until `predicate` holds, checked once per frame (used for web requests).
 struct WaitUntil {
+  explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
   std::function<bool()> predicate;
   bool await_ready() const { return predicate && predicate(); }
   void await_suspend(Routine::Handle h) const;

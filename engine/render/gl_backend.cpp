@@ -3,9 +3,11 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/render/canvas2d.h"
@@ -83,14 +85,56 @@ class GlTexture final : public GpuResource {
 struct Target {
   GLuint framebuffer = 0, color = 0, depth = 0;
   int width = 0, height = 0, samples = 0;
+  /// Samples the driver really gave: it may round a request up to a count it has.
+  int actualSamples = 0;
   bool colorTexture = false;
 };
 
 struct MeshUniforms {
-  GLint viewProj, shadowMatrix, texST, color, emission, lit, vertexColor, fogOn, fogColor, fogRange,
-      cameraPos, ambient, sunToLight, sunColor, shadowOn, shadowTexel, shadowBias, shadowRadius,
-      pointCount, pointPos, pointColor;
+  GLint viewProj, shadowMatrix, texST, color, emission, fogColor, fogLine, cameraPos, ambient,
+      sunToLight, sunColor, shadowTexel, shadowBias, pointCount, pointPos, pointColor;
 };
+
+// One build of the mesh shader. A program keeps its uniforms, so each holds the pass it was
+// last given and is brought up to date when first used in another.
+struct MeshVariant {
+  GlProgram program;
+  MeshUniforms u{};
+  uint64_t pass = 0;
+  bool built = false;
+  bool failed = false;
+};
+
+// Variant index: six feature bits and two bits of shadow filter radius.
+constexpr uint32_t kTextured = 1, kVertexColor = 2, kLit = 4, kShadows = 8, kPointLights = 16,
+                   kFog = 32, kRadiusShift = 6;
+constexpr size_t kMeshVariants = 256;
+
+GlMeshFeatures FeaturesOf(uint32_t key) {
+  GlMeshFeatures f;
+  f.textured = key & kTextured;
+  f.vertexColor = key & kVertexColor;
+  f.lit = key & kLit;
+  f.shadows = key & kShadows;
+  f.shadowRadius = int(key >> kRadiusShift);
+  f.pointLights = key & kPointLights;
+  f.fog = key & kFog;
+  return f;
+}
+
+// The variant a material needs in a pass; features that cannot apply are left out so equal
+// work shares one program.
+uint32_t MeshKey(const Material& m, const LightingData& l) {
+  uint32_t key = 0;
+  if (m.MainTexture()) key |= kTextured;
+  if (m.vertexColors) key |= kVertexColor;
+  if (l.fog.enabled && m.fog) key |= kFog;
+  if (m.shading != Shading::Lit) return key;
+  key |= kLit;
+  if (l.pointCount > 0) key |= kPointLights;
+  if (l.shadows) key |= kShadows | uint32_t(std::clamp(l.shadowFilterRadius, 0, 3)) << kRadiusShift;
+  return key;
+}
 struct StreamUniforms {
   GLint viewProj, distanceField, threshold, fogOn, fogColor, fogRange, cameraPos;
 };
@@ -141,20 +185,27 @@ struct GlBackend::Impl {
   GLuint TextureName(const Texture* texture);
   bool EnsureTarget(Target& t, int width, int height, int samples, bool colorTexture);
   void FreeTarget(Target& t);
+  int ChooseSamples(int wanted, glm::ivec2 size);
   void EnsureShadowMap(int size);
   void BindInstances(uint32_t first);
+  MeshVariant* UseMeshVariant(uint32_t key);
+  bool BuildMeshVariant(MeshVariant& v, uint32_t key, bool es, std::string* error) const;
   void DrawBatches(std::span<const DrawBatch> batches, const LightingData& lighting);
   void DrawStreams(const CameraPass& pass, const FrameGeometry& geometry);
   void DrawSky(const CameraPass& pass);
-  void SetPassUniforms(const CameraPass& pass);
+  void SetPassUniforms(const MeshVariant& v);
   void DrainGarbage();
   void CheckErrors(const char* where);
 
   Window& window;
   uint64_t owner = gNextOwner++;
   std::shared_ptr<Garbage> garbage = std::make_shared<Garbage>();
-  GlProgram mesh, stream, sky, shadow, canvas;
-  MeshUniforms mu{};
+  GlProgram stream, sky, shadow, canvas;
+  std::array<MeshVariant, kMeshVariants> meshVariants;
+  // The camera pass being drawn (valid during DrawCameraPass) and its serial.
+  const CameraPass* pass = nullptr;
+  uint64_t passSerial = 0;
+  MeshVariant* boundVariant = nullptr;
   StreamUniforms su{};
   SkyUniforms ku{};
   GLint shadowViewProj = -1, canvasScreen = -1;
@@ -170,6 +221,12 @@ struct GlBackend::Impl {
   glm::ivec2 screen{1, 1}, scaled{1, 1};
   int samples = 0;
   int maxSamples = 0;
+  // A CPU rasterizer: every pixel, sample and shader instruction costs CPU time.
+  bool software = false;
+  // The last multisample choice, so a count the driver lacks is not probed every frame.
+  int msaaWanted = -1;
+  glm::ivec2 msaaSize{0, 0};
+  int msaaChosen = 0;
   std::vector<GpuVertex> scratch;
   const Material* boundMaterial = nullptr;
   int errors = 0;
@@ -191,8 +248,12 @@ GlBackend::Impl::~Impl() {
 }
 
 bool GlBackend::Impl::Init() {
+  // Every line of the mesh shader is in one of these two; the rest are built when first drawn.
+  const uint32_t everything =
+      kTextured | kVertexColor | kLit | kShadows | kPointLights | kFog | 1u << kRadiusShift;
   bool ok =
-      mesh.Build(kGlMeshShader.name, kGlMeshShader.vertex, kGlMeshShader.fragment, false) &&
+      BuildMeshVariant(meshVariants[everything], everything, false, nullptr) &&
+      BuildMeshVariant(meshVariants[0], 0, false, nullptr) &&
       stream.Build(kGlStreamShader.name, kGlStreamShader.vertex, kGlStreamShader.fragment, false) &&
       sky.Build(kGlSkyShader.name, kGlSkyShader.vertex, kGlSkyShader.fragment, false) &&
       shadow.Build(kGlShadowShader.name, kGlShadowShader.vertex, kGlShadowShader.fragment, false) &&
@@ -200,13 +261,6 @@ bool GlBackend::Impl::Init() {
   if (!ok) return false;
 
   auto u = [](const GlProgram& p, const char* name) { return p.Uniform(name); };
-  mu = {u(mesh, "u_viewProj"),    u(mesh, "u_shadowMatrix"), u(mesh, "u_texST"),
-        u(mesh, "u_color"),       u(mesh, "u_emission"),     u(mesh, "u_lit"),
-        u(mesh, "u_vertexColor"), u(mesh, "u_fogOn"),        u(mesh, "u_fogColor"),
-        u(mesh, "u_fogRange"),    u(mesh, "u_cameraPos"),    u(mesh, "u_ambient"),
-        u(mesh, "u_sunToLight"),  u(mesh, "u_sunColor"),     u(mesh, "u_shadowOn"),
-        u(mesh, "u_shadowTexel"), u(mesh, "u_shadowBias"),   u(mesh, "u_shadowRadius"),
-        u(mesh, "u_pointCount"),  u(mesh, "u_pointPos"),     u(mesh, "u_pointColor")};
   su = {u(stream, "u_viewProj"), u(stream, "u_distanceField"), u(stream, "u_threshold"),
         u(stream, "u_fogOn"),    u(stream, "u_fogColor"),      u(stream, "u_fogRange"),
         u(stream, "u_cameraPos")};
@@ -214,11 +268,6 @@ bool GlBackend::Impl::Init() {
         u(sky, "u_exponents")};
   shadowViewProj = u(shadow, "u_viewProj");
   canvasScreen = u(canvas, "u_screen");
-  // Colour textures on unit 0, the shadow map on unit 1: two sampler types must never share
-  // a unit.
-  glUseProgram(mesh.Id());
-  glUniform1i(u(mesh, "u_mainTex"), 0);
-  glUniform1i(u(mesh, "u_shadowMap"), 1);
   glUseProgram(stream.Id());
   glUniform1i(u(stream, "u_tex"), 0);
   glUseProgram(canvas.Id());
@@ -270,6 +319,9 @@ bool GlBackend::Impl::Init() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  const std::string& name = window.Gl().renderer;
+  for (const char* cpu : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+    software |= name.find(cpu) != std::string::npos;
   EnsureShadowMap(1);  // a valid depth texture on unit 1 even without shadows
   scratch.reserve(4096);
   glm::ivec2 size = window.DrawableSize();
@@ -460,6 +512,13 @@ bool GlBackend::Impl::EnsureTarget(Target& t, int width, int height, int samples
   glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  if (!colorTexture) {
+    GLint colorSamples = 0, depthSamples = 0;
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &depthSamples);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &colorSamples);
+    t.actualSamples = std::max(colorSamples, depthSamples);
+  }
   GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   if (status != GL_FRAMEBUFFER_COMPLETE) {
     Log::Error("GL framebuffer {}x{} with {} samples is incomplete (0x{:04x})", width, height,
@@ -468,6 +527,30 @@ bool GlBackend::Impl::EnsureTarget(Target& t, int width, int height, int samples
     return false;
   }
   return true;
+}
+
+int GlBackend::Impl::ChooseSamples(int wanted, glm::ivec2 size) {
+  if (wanted == msaaWanted && size == msaaSize) return msaaChosen;
+  msaaWanted = wanted;
+  msaaSize = size;
+  msaaChosen = 0;
+  // A driver without the count rounds up. A GPU may take that for free; a CPU rasterizer
+  // pays for every sample (llvmpipe has only 4x, so "2x" would cost what 4x does), so
+  // there the preset's count is a limit: the largest count it really has below it, or none.
+  for (int s = wanted; s >= 2 && !msaaChosen; --s) {
+    if (!EnsureTarget(sceneMs, size.x, size.y, s, false)) break;
+    int got = sceneMs.actualSamples > 0 ? sceneMs.actualSamples : s;
+    if (!software || got <= wanted) msaaChosen = got;
+  }
+  if (!msaaChosen) {
+    FreeTarget(sceneMs);
+    if (software)
+      Log::Info(
+          "MSAA {}x (or fewer samples) is not offered by {}; the 3D scene is drawn "
+          "without it",
+          wanted, window.Gl().renderer);
+  }
+  return msaaChosen;
 }
 
 void GlBackend::Impl::EnsureShadowMap(int size) {
@@ -495,6 +578,45 @@ void GlBackend::Impl::EnsureShadowMap(int size) {
   shadowSize = size;
 }
 
+bool GlBackend::Impl::BuildMeshVariant(MeshVariant& v, uint32_t key, bool es,
+                                       std::string* error) const {
+  std::string defines = GlMeshDefines(FeaturesOf(key));
+  std::string name = std::string(kGlMeshShader.name) + " " + std::to_string(key);
+  if (!v.program.Build(name, defines + kGlMeshShader.vertex, defines + kGlMeshShader.fragment, es,
+                       error))
+    return false;
+  if (es) return true;  // a portability check only
+  auto u = [&](const char* n) { return v.program.Uniform(n); };
+  v.u = {u("u_viewProj"),   u("u_shadowMatrix"), u("u_texST"),    u("u_color"),
+         u("u_emission"),   u("u_fogColor"),     u("u_fogLine"),  u("u_cameraPos"),
+         u("u_ambient"),    u("u_sunToLight"),   u("u_sunColor"), u("u_shadowTexel"),
+         u("u_shadowBias"), u("u_pointCount"),   u("u_pointPos"), u("u_pointColor")};
+  // Colour textures on unit 0, the shadow map on unit 1: two sampler types must never share
+  // a unit.
+  glUseProgram(v.program.Id());
+  glUniform1i(u("u_mainTex"), 0);
+  glUniform1i(u("u_shadowMap"), 1);
+  v.built = true;
+  return true;
+}
+
+MeshVariant* GlBackend::Impl::UseMeshVariant(uint32_t key) {
+  MeshVariant& v = meshVariants[key];
+  // Built once, on first use; a failure is logged by the build and its draws are skipped.
+  if (!v.built && !v.failed && !BuildMeshVariant(v, key, false, nullptr)) v.failed = true;
+  if (!v.built) {
+    boundVariant = nullptr;
+    return nullptr;
+  }
+  if (&v != boundVariant) glUseProgram(v.program.Id());
+  boundVariant = &v;
+  if (v.pass != passSerial) {
+    SetPassUniforms(v);
+    v.pass = passSerial;
+  }
+  return &v;
+}
+
 void GlBackend::Impl::BindInstances(uint32_t first) {
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
   size_t base = size_t(first) * sizeof(InstanceData);
@@ -507,22 +629,17 @@ void GlBackend::Impl::BindInstances(uint32_t first) {
                           reinterpret_cast<void*>(base + sizeof(Mat4) + c * sizeof(Vec4)));
 }
 
-void GlBackend::Impl::SetPassUniforms(const CameraPass& pass) {
-  const LightingData& l = pass.lighting;
-  glUseProgram(mesh.Id());
-  SetMatrix(mu.viewProj, pass.viewProjection);
-  SetVec3(mu.cameraPos, pass.position);
+void GlBackend::Impl::SetPassUniforms(const MeshVariant& v) {
+  const MeshUniforms& mu = v.u;
+  const LightingData& l = pass->lighting;
+  SetMatrix(mu.viewProj, pass->viewProjection);
+  SetVec3(mu.cameraPos, pass->position);
   SetVec3(mu.ambient, l.ambient);
   SetVec3(mu.sunToLight, l.hasSun ? -l.sunDirection : kUp);
   SetVec3(mu.sunColor, l.hasSun ? l.sunColor : Vec3(0.0f));
-  glUniform1f(mu.shadowOn, l.shadows ? 1.0f : 0.0f);
   SetMatrix(mu.shadowMatrix, l.shadowMatrix);
   glUniform1f(mu.shadowTexel, l.shadowMapSize > 0 ? 1.0f / float(l.shadowMapSize) : 0.0f);
   glUniform1f(mu.shadowBias, l.shadowBias);
-  glUniform1i(mu.shadowRadius, l.shadowFilterRadius);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowTexture);
-  glActiveTexture(GL_TEXTURE0);
   float pos[kMaxPointLights * 4], color[kMaxPointLights * 3];
   for (int i = 0; i < l.pointCount; ++i) {
     const PointLightData& p = l.points[size_t(i)];
@@ -535,20 +652,21 @@ void GlBackend::Impl::SetPassUniforms(const CameraPass& pass) {
     glUniform4fv(mu.pointPos, l.pointCount, pos);
     glUniform3fv(mu.pointColor, l.pointCount, color);
   }
-  glUniform2f(mu.fogRange, l.fog.start, l.fog.end);
-  boundMaterial = nullptr;
+  float range = std::max(l.fog.end - l.fog.start, 1e-4f);
+  glUniform2f(mu.fogLine, -1.0f / range, l.fog.end / range);
 }
 
 void GlBackend::Impl::DrawBatches(std::span<const DrawBatch> batches, const LightingData& l) {
+  const MeshVariant* v = boundMaterial ? boundVariant : nullptr;
   for (const DrawBatch& b : batches) {
     const Material& m = *b.material;
     if (&m != boundMaterial) {
       boundMaterial = &m;
+      v = UseMeshVariant(MeshKey(m, l));
+      if (!v) continue;
+      const MeshUniforms& mu = v->u;
       SetVec4(mu.color, m.Color());
       SetVec3(mu.emission, m.Emission());
-      glUniform1f(mu.lit, m.shading == Shading::Lit ? 1.0f : 0.0f);
-      glUniform1f(mu.vertexColor, m.vertexColors ? 1.0f : 0.0f);
-      glUniform1f(mu.fogOn, l.fog.enabled && m.fog ? 1.0f : 0.0f);
       // Fog fades additive glows to nothing rather than to the fog colour.
       SetVec3(mu.fogColor, m.blend == BlendMode::Additive ? Vec3(0.0f) : Vec3(l.fog.color));
       Vec2 s = m.MainTextureScale(), o = m.MainTextureOffset();
@@ -560,6 +678,7 @@ void GlBackend::Impl::DrawBatches(std::span<const DrawBatch> batches, const Ligh
       else
         glEnable(GL_CULL_FACE);
     }
+    if (!v) continue;
     GlMesh* gm = PrepareMesh(*b.mesh);
     if (gm->indexCount == 0) continue;
     glFrontFace(b.mirrored ? GL_CCW : GL_CW);
@@ -572,9 +691,12 @@ void GlBackend::Impl::DrawBatches(std::span<const DrawBatch> batches, const Ligh
 }
 
 void GlBackend::Impl::DrawSky(const CameraPass& pass) {
-  glDisable(GL_DEPTH_TEST);
+  // At the far plane: it passes (LEQUAL) only where the cleared depth is untouched.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
   glUseProgram(sky.Id());
   SetMatrix(ku.skyInverse, pass.skyInverse);
   SetVec4(ku.top, pass.sky.top);
@@ -640,6 +762,9 @@ int GlBackend::ErrorCount() const {
 int GlBackend::GlDrawCalls() const {
   return impl_->drawCalls;
 }
+bool GlBackend::SoftwareRenderer() const {
+  return impl_->software;
+}
 int GlBackend::SceneSamples() const {
   return impl_->samples;
 }
@@ -654,12 +779,10 @@ void GlBackend::BeginFrame(const QualityPreset& quality) {
   m.screen = m.window.DrawableSize();
   float scale = std::clamp(quality.renderScale, 0.25f, 1.0f);
   m.scaled = glm::max(glm::ivec2(glm::round(Vec2(m.screen) * scale)), glm::ivec2(1));
-  m.samples = std::min(quality.msaaSamples, m.maxSamples);
-  if (m.samples <= 1) m.samples = 0;
+  int wanted = std::min(quality.msaaSamples, m.maxSamples);
+  m.samples = wanted > 1 ? m.ChooseSamples(wanted, m.scaled) : 0;
   m.EnsureTarget(m.finalImage, m.screen.x, m.screen.y, 0, true);
   bool resize = m.scaled != m.screen;
-  if (m.samples && !m.EnsureTarget(m.sceneMs, m.scaled.x, m.scaled.y, m.samples, false))
-    m.samples = 0;
   if (resize && !m.EnsureTarget(m.sceneScaled, m.scaled.x, m.scaled.y, 0, true)) {
     resize = false;
     m.scaled = m.screen;
@@ -721,9 +844,8 @@ void GlBackend::DrawCameraPass(const CameraPass& pass, const FrameGeometry& geom
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   switch (pass.clear) {
-    case CameraClear::Sky:
+    case CameraClear::Sky:  // drawn after the opaque meshes
       glClear(GL_DEPTH_BUFFER_BIT);
-      m.DrawSky(pass);
       break;
     case CameraClear::SolidColor:
       glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, pass.clearColor.a);
@@ -742,9 +864,22 @@ void GlBackend::DrawCameraPass(const CameraPass& pass, const FrameGeometry& geom
   glDepthFunc(GL_LEQUAL);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
-  m.SetPassUniforms(pass);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, m.shadowTexture);
+  glActiveTexture(GL_TEXTURE0);
+  m.pass = &pass;
+  ++m.passSerial;
+  m.boundMaterial = nullptr;
+  m.boundVariant = nullptr;
   glDepthMask(GL_TRUE);
   m.DrawBatches(pass.opaque, pass.lighting);
+  // The sky fills only what the opaque meshes left at the far plane.
+  if (pass.clear == CameraClear::Sky) {
+    m.DrawSky(pass);
+    glEnable(GL_DEPTH_TEST);
+    m.boundMaterial = nullptr;
+    m.boundVariant = nullptr;
+  }
   glDepthMask(GL_FALSE);
   m.DrawBatches(pass.transparent, pass.lighting);
   glDepthMask(GL_TRUE);
@@ -752,6 +887,7 @@ void GlBackend::DrawCameraPass(const CameraPass& pass, const FrameGeometry& geom
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
+  m.pass = nullptr;
 }
 
 void GlBackend::FinishScene(bool screenDrawn) {
@@ -847,8 +983,19 @@ bool GlBackend::CheckEsShaders(std::string& report) const {
     return false;
   }
   bool ok = true;
+  // The fullest and the barest mesh variants between them hold every line of its source.
+  const uint32_t everything =
+      kTextured | kVertexColor | kLit | kShadows | kPointLights | kFog | 1u << kRadiusShift;
+  for (uint32_t key : {everything, 0u, uint32_t(kLit | kShadows)}) {
+    MeshVariant v;
+    std::string error;
+    if (!impl_->BuildMeshVariant(v, key, true, &error)) {
+      ok = false;
+      report += std::string(kGlMeshShader.name) + " " + std::to_string(key) + ": " + error + "\n";
+    }
+  }
   for (const GlShaderSource* s :
-       {&kGlMeshShader, &kGlStreamShader, &kGlSkyShader, &kGlShadowShader, &kGlCanvasShader}) {
+       {&kGlStreamShader, &kGlSkyShader, &kGlShadowShader, &kGlCanvasShader}) {
     GlProgram p;
     std::string error;
     if (!p.Build(s->name, s->vertex, s->fragment, true, &error)) {

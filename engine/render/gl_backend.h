@@ -1,7 +1,8 @@
 #pragma once
 // The OpenGL 3.3 core backend (the same calls as OpenGL ES 3.0, for phones). Per frame: the
 // sun's depth map; camera passes into the scene framebuffer (multisampled and at the render
-// scale of the quality preset) or into render-texture framebuffers; the scene resolved and
+// scale of the quality preset) or into render-texture framebuffers, opaque meshes first and
+// the sky after them where they left the far plane; the scene resolved and
 // scaled into the screen image; the 2D list drawn over it at full resolution; the screen
 // image copied to the window. The screen image is kept until the next frame, so
 // ReadScreen (screenshots) sees the last finished frame. GL types stay in the source file.
@@ -37,7 +38,12 @@ class GlBackend final : public RenderBackend {
   int ErrorCount() const;
   /// glDraw* calls made in the current (or, after Present, the last) frame.
   int GlDrawCalls() const;
-  /// Sample count and scaled size of the scene framebuffer this frame.
+  /// True on a CPU rasterizer (llvmpipe, softpipe, SwiftShader): there every sample costs
+  /// CPU time, so MSAA never goes above the preset's count (see SceneSamples).
+  bool SoftwareRenderer() const;
+  /// Sample count and scaled size of the scene framebuffer this frame. The count is what the
+  /// driver really gave: the preset's, or where the driver lacks it, the next it has above
+  /// (a GPU) or below, else none (a software renderer; llvmpipe has only 4x).
   int SceneSamples() const;
   glm::ivec2 SceneSize() const;
   /// Builds every shader again as GLSL ES 3.00 (phones); false with the failures in

@@ -12,6 +12,9 @@ std::string GlslSource(std::string_view body, bool es) {
   return s;
 }
 
+// Each feature is compiled in or out (GlMeshDefines), so a draw pays only for what its
+// material and pass use: no branch on a uniform, no fetch of a white texture. On a software
+// renderer every instruction here runs for every pixel.
 const GlShaderSource kGlMeshShader{"mesh", R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -20,94 +23,155 @@ layout(location = 3) in vec2 a_uv;
 layout(location = 4) in mat4 a_model;
 layout(location = 8) in mat3 a_normalMatrix;
 uniform mat4 u_viewProj;
-uniform mat4 u_shadowMatrix;
+#ifdef TEXTURED
 uniform vec4 u_texST;
-out vec3 v_worldPos;
-out vec3 v_normal;
-out vec4 v_color;
 out vec2 v_uv;
-out vec4 v_shadowPos;
+#endif
+#ifdef VERTEX_COLOR
+out vec4 v_color;
+#endif
+#ifdef LIT
+out vec3 v_normal;
+#endif
+#ifdef SHADOWS
+uniform mat4 u_shadowMatrix;
+out vec3 v_shadowPos;
+#endif
+#if defined(FOG) || defined(POINT_LIGHTS)
+out vec3 v_worldPos;
+#endif
 void main() {
   vec4 world = a_model * vec4(a_position, 1.0);
-  v_worldPos = world.xyz;
-  v_normal = a_normalMatrix * a_normal;
-  v_color = a_color;
+#ifdef TEXTURED
   v_uv = a_uv * u_texST.xy + u_texST.zw;
-  v_shadowPos = u_shadowMatrix * world;
+#endif
+#ifdef VERTEX_COLOR
+  v_color = a_color;
+#endif
+#ifdef LIT
+  v_normal = a_normalMatrix * a_normal;
+#endif
+#ifdef SHADOWS
+  // The sun's projection is orthographic (w stays 1), so the divide can be per vertex.
+  vec4 s = u_shadowMatrix * world;
+  v_shadowPos = s.xyz / s.w;
+#endif
+#if defined(FOG) || defined(POINT_LIGHTS)
+  v_worldPos = world.xyz;
+#endif
   gl_Position = u_viewProj * world;
 }
 )",
                                    R"(
-in vec3 v_worldPos;
-in vec3 v_normal;
-in vec4 v_color;
+#ifdef TEXTURED
 in vec2 v_uv;
-in vec4 v_shadowPos;
 uniform sampler2D u_mainTex;
-uniform sampler2DShadow u_shadowMap;
-uniform vec4 u_color;
+#endif
+#ifdef VERTEX_COLOR
+in vec4 v_color;
+#endif
+#ifdef LIT
+in vec3 v_normal;
 uniform vec3 u_emission;
-uniform float u_lit;
-uniform float u_vertexColor;
-uniform float u_fogOn;
-uniform vec3 u_fogColor;
-uniform vec2 u_fogRange;
-uniform vec3 u_cameraPos;
 uniform vec3 u_ambient;
 uniform vec3 u_sunToLight;
 uniform vec3 u_sunColor;
-uniform float u_shadowOn;
+#endif
+#ifdef SHADOWS
+in vec3 v_shadowPos;
+uniform sampler2DShadow u_shadowMap;
 uniform float u_shadowTexel;
 uniform float u_shadowBias;
-uniform int u_shadowRadius;
+#endif
+#if defined(FOG) || defined(POINT_LIGHTS)
+in vec3 v_worldPos;
+#endif
+#ifdef POINT_LIGHTS
 uniform int u_pointCount;
 uniform vec4 u_pointPos[4];
 uniform vec3 u_pointColor[4];
+#endif
+#ifdef FOG
+uniform vec3 u_fogColor;
+uniform vec3 u_cameraPos;
+// Fog factor = clamp(distance * x + y): (end - distance) / (end - start), worked out once.
+uniform vec2 u_fogLine;
+#endif
+uniform vec4 u_color;
 layout(location = 0) out vec4 o_color;
 
+#ifdef SHADOWS
 float SunShadow(float ndl) {
-  vec3 p = v_shadowPos.xyz / v_shadowPos.w;
-  if (u_shadowOn < 0.5 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0)
-    return 1.0;
+  vec3 p = v_shadowPos;
   // Grazing light needs more bias against self-shadowing stripes.
   float depth = p.z - u_shadowBias * (1.0 + 3.0 * (1.0 - ndl));
-  float sum = 0.0;
-  float taps = 0.0;
-  for (int y = -u_shadowRadius; y <= u_shadowRadius; ++y) {
-    for (int x = -u_shadowRadius; x <= u_shadowRadius; ++x) {
-      sum += texture(u_shadowMap, vec3(p.xy + vec2(float(x), float(y)) * u_shadowTexel, depth));
-      taps += 1.0;
-    }
+#if SHADOW_RADIUS == 0
+  float lit = texture(u_shadowMap, vec3(p.xy, depth));
+#else
+  float lit = 0.0;
+  for (int y = -SHADOW_RADIUS; y <= SHADOW_RADIUS; ++y) {
+    for (int x = -SHADOW_RADIUS; x <= SHADOW_RADIUS; ++x)
+      lit += texture(u_shadowMap, vec3(p.xy + vec2(float(x), float(y)) * u_shadowTexel, depth));
   }
-  return sum / taps;
+  lit /= float((2 * SHADOW_RADIUS + 1) * (2 * SHADOW_RADIUS + 1));
+#endif
+  // Past the map's edges nothing is shadowed.
+  bool outside = any(lessThanEqual(p.xy, vec2(0.0))) || any(greaterThanEqual(p, vec3(1.0)));
+  return outside ? 1.0 : lit;
 }
+#endif
 
 void main() {
-  vec4 albedo = u_color * texture(u_mainTex, v_uv);
-  if (u_vertexColor > 0.5) albedo *= v_color;
+  vec4 albedo = u_color;
+#ifdef TEXTURED
+  albedo *= texture(u_mainTex, v_uv);
+#endif
+#ifdef VERTEX_COLOR
+  albedo *= v_color;
+#endif
   vec3 rgb = albedo.rgb;
-  if (u_lit > 0.5) {
-    vec3 n = normalize(v_normal);
-    if (!gl_FrontFacing) n = -n;
-    float ndl = max(dot(n, u_sunToLight), 0.0);
-    vec3 light = u_ambient;
-    if (ndl > 0.0) light += u_sunColor * ndl * SunShadow(ndl);
-    for (int i = 0; i < u_pointCount; ++i) {
-      vec3 d = u_pointPos[i].xyz - v_worldPos;
-      float dist = length(d);
-      float fall = clamp(1.0 - dist / u_pointPos[i].w, 0.0, 1.0);
-      light += u_pointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * fall * fall;
-    }
-    rgb = rgb * light + u_emission;
+#ifdef LIT
+  vec3 n = normalize(v_normal);
+  n = gl_FrontFacing ? n : -n;
+  float ndl = max(dot(n, u_sunToLight), 0.0);
+  vec3 light = u_ambient;
+#ifdef SHADOWS
+  light += u_sunColor * (ndl * SunShadow(ndl));
+#else
+  light += u_sunColor * ndl;
+#endif
+#ifdef POINT_LIGHTS
+  for (int i = 0; i < u_pointCount; ++i) {
+    vec3 d = u_pointPos[i].xyz - v_worldPos;
+    float dist = length(d);
+    float fall = clamp(1.0 - dist / u_pointPos[i].w, 0.0, 1.0);
+    light += u_pointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * fall * fall;
   }
-  if (u_fogOn > 0.5) {
-    float dist = distance(v_worldPos, u_cameraPos);
-    float f = clamp((u_fogRange.y - dist) / max(u_fogRange.y - u_fogRange.x, 1e-4), 0.0, 1.0);
-    rgb = mix(u_fogColor, rgb, f);
-  }
+#endif
+  rgb = rgb * light + u_emission;
+#endif
+#ifdef FOG
+  float f = clamp(distance(v_worldPos, u_cameraPos) * u_fogLine.x + u_fogLine.y, 0.0, 1.0);
+  rgb = mix(u_fogColor, rgb, f);
+#endif
   o_color = vec4(rgb, albedo.a);
 }
 )"};
+
+std::string GlMeshDefines(const GlMeshFeatures& f) {
+  std::string s;
+  if (f.textured) s += "#define TEXTURED 1\n";
+  if (f.vertexColor) s += "#define VERTEX_COLOR 1\n";
+  if (f.lit) s += "#define LIT 1\n";
+  if (f.lit && f.shadows) {
+    s += "#define SHADOWS 1\n#define SHADOW_RADIUS ";
+    s += char('0' + (f.shadowRadius < 0 ? 0 : f.shadowRadius > 3 ? 3 : f.shadowRadius));
+    s += "\n";
+  }
+  if (f.lit && f.pointLights) s += "#define POINT_LIGHTS 1\n";
+  if (f.fog) s += "#define FOG 1\n";
+  return s;
+}
 
 const GlShaderSource kGlStreamShader{"stream", R"(
 layout(location = 0) in vec3 a_position;
@@ -151,29 +215,31 @@ void main() {
 }
 )"};
 
+// Drawn after the opaque meshes at the far plane, so the depth test leaves only the pixels
+// nothing covers. The far point is linear in screen space, so it is worked out per vertex.
 const GlShaderSource kGlSkyShader{"sky", R"(
-out vec2 v_ndc;
+uniform mat4 u_skyInverse;
+out vec4 v_far;
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  v_ndc = p;
-  gl_Position = vec4(p, 0.0, 1.0);
+  v_far = u_skyInverse * vec4(p, 1.0, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);
 }
 )",
                                   R"(
-in vec2 v_ndc;
-uniform mat4 u_skyInverse;
+in vec4 v_far;
 uniform vec4 u_top;
 uniform vec4 u_horizon;
 uniform vec4 u_ground;
 uniform vec2 u_exponents;
 layout(location = 0) out vec4 o_color;
 void main() {
-  vec4 far = u_skyInverse * vec4(v_ndc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w);
-  float y = clamp(dir.y, -1.0, 1.0);
-  vec4 c = y >= 0.0 ? mix(u_horizon, u_top, pow(y, u_exponents.x))
-                    : mix(u_horizon, u_ground, pow(-y, u_exponents.y));
-  o_color = vec4(c.rgb, 1.0);
+  vec3 dir = v_far.xyz / v_far.w;
+  float y = clamp(dir.y / length(dir), -1.0, 1.0);
+  // One pow for either half: both sides of a select would be worked out for every pixel.
+  bool up = y >= 0.0;
+  float t = pow(abs(y), up ? u_exponents.x : u_exponents.y);
+  o_color = vec4(mix(u_horizon.rgb, up ? u_top.rgb : u_ground.rgb, t), 1.0);
 }
 )"};
 

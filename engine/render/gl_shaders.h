@@ -14,7 +14,8 @@ struct GlShaderSource {
   const char* fragment;
 };
 
-/// Lit and unlit meshes, instanced (world matrix and normal matrix per instance).
+/// Lit and unlit meshes, instanced (world matrix and normal matrix per instance). Its
+/// features are compiled in by the lines of GlMeshDefines() put in front of both stages.
 extern const GlShaderSource kGlMeshShader;
 /// Camera-facing particles and 3D text (distance-field mode), world-space vertices.
 extern const GlShaderSource kGlStreamShader;
@@ -24,6 +25,20 @@ extern const GlShaderSource kGlSkyShader;
 extern const GlShaderSource kGlShadowShader;
 /// The 2D list: textured quads, distance-field text and rounded rectangles.
 extern const GlShaderSource kGlCanvasShader;
+
+/// What one variant of the mesh shader does.
+struct GlMeshFeatures {
+  bool textured = false;     // samples the main texture (else the colour alone)
+  bool vertexColor = false;  // multiplies in vertex colours
+  bool lit = false;          // ambient and sun (else the colour as is)
+  bool shadows = false;      // the sun's shadow map (lit only)
+  int shadowRadius = 0;      // filter half-width in texels, 0..3 (with shadows)
+  bool pointLights = false;  // up to four point lights (lit only)
+  bool fog = false;
+};
+
+/// The #define lines selecting `features` in kGlMeshShader, to go before either stage's body.
+std::string GlMeshDefines(const GlMeshFeatures& features);
 
 /// A complete shader: version line for desktop GL 3.3 core or GLSL ES 3.00, then `body`.
 std::string GlslSource(std::string_view body, bool es);

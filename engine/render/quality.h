@@ -17,7 +17,9 @@ struct QualityPreset {
   /// The 3D scene is drawn at this fraction of the window size and scaled up (UI stays
   /// sharp), 0.25..1.
   float renderScale = 1.0f;
-  /// Multisample anti-aliasing samples for the 3D scene (0 or 1: off), capped by the GPU.
+  /// Multisample anti-aliasing samples for the 3D scene (0 or 1: off), capped by the GPU. A
+  /// software renderer never gets more than this (llvmpipe has only 4x, so medium runs
+  /// without: see GlBackend::SceneSamples).
   int msaaSamples = 2;
   /// Objects farther than this from the camera are not drawn, metres (a camera's far plane
   /// also limits).

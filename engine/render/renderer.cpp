@@ -46,11 +46,11 @@ namespace {
 
 const Mat4 kIdentity{1.0f};
 
-// Opaque draws group by state: mesh winding, then material, then mesh.
+// Draws that may share an instanced draw sit together: material, mesh, then winding.
 bool OpaqueBefore(const auto& a, const auto& b) {
-  if (a.mirrored != b.mirrored) return b.mirrored;
   if (a.material->Id() != b.material->Id()) return a.material->Id() < b.material->Id();
-  return a.mesh->Id() < b.mesh->Id();
+  if (a.mesh->Id() != b.mesh->Id()) return a.mesh->Id() < b.mesh->Id();
+  return a.mirrored < b.mirrored;
 }
 
 bool InLayer(uint32_t mask, int layer) {
@@ -113,7 +113,9 @@ Renderer::Renderer(std::unique_ptr<RenderBackend> backend, RendererOptions optio
       Material::Create("Default particle", kWhite, Shading::Unlit, BlendMode::Additive);
   particleMaterial_->SetMainTexture(SoftDot());
   for (auto* v : {&opaqueItems_, &transparentItems_}) v->reserve(1024);
-  for (auto* v : {&opaqueBatches_, &transparentBatches_, &casterBatches_}) v->reserve(512);
+  for (auto* v : {&opaqueBatches_, &transparentBatches_, &casterBatches_, &sortedBatches_})
+    v->reserve(512);
+  batchOrder_.reserve(512);
   cameraOrder_.reserve(16);
   instances_.reserve(2048);
   streamVertices_.reserve(8192);
@@ -321,8 +323,12 @@ void Renderer::CollectItems(const PassView& view) {
 void Renderer::BuildBatches(std::vector<DrawItem>& items, std::vector<DrawBatch>& out,
                             bool opaque) {
   if (opaque) {
-    std::sort(items.begin(), items.end(),
-              [](const DrawItem& a, const DrawItem& b) { return OpaqueBefore(a, b); });
+    // Near to far within each run of one mesh and material.
+    std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+      if (a.material != b.material || a.mesh != b.mesh || a.mirrored != b.mirrored)
+        return OpaqueBefore(a, b);
+      return a.distance < b.distance;
+    });
   } else {
     std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
       if (a.distance != b.distance) return a.distance > b.distance;
@@ -342,6 +348,18 @@ void Renderer::BuildBatches(std::vector<DrawItem>& items, std::vector<DrawBatch>
       }
     }
     out.push_back({item.mesh, item.material, at, 1, item.mirrored});
+    if (opaque) batchOrder_.push_back({item.distance, int(out.size() - 1)});
+  }
+  if (opaque) {
+    // Runs draw front to back (by their nearest object), so nearer surfaces fill the depth
+    // buffer first and the pixels they hide are never shaded.
+    std::sort(batchOrder_.begin(), batchOrder_.end(), [](const Sortable& a, const Sortable& b) {
+      return a.distance != b.distance ? a.distance < b.distance : a.index < b.index;
+    });
+    sortedBatches_.clear();
+    for (const Sortable& s : batchOrder_) sortedBatches_.push_back(out[size_t(s.index)]);
+    out.swap(sortedBatches_);
+    batchOrder_.clear();
   }
   for (const DrawBatch& b : out)
     stats_.triangles += int64_t(b.mesh->IndexCount() / 3) * b.instanceCount;

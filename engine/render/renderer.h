@@ -5,10 +5,11 @@
 // OnEnable and out from OnDisable), and each frame:
 //   Render hook:   moves particles on, merges static pieces when they changed, then for each
 //                  camera (render-texture cameras first, then by depth) culls by draw
-//                  distance, layer and view, sorts opaque draws by material and mesh (runs of
-//                  one mesh and material become one instanced draw), sorts blended draws far
-//                  to near, builds particle and text quads, and hands the pass to the backend;
-//                  the main camera's pass gets the sun's shadow map first.
+//                  distance, layer and view, groups opaque draws by material and mesh (runs of
+//                  one mesh and material become one instanced draw) and orders the runs front
+//                  to back, sorts blended draws far to near, builds particle and text quads,
+//                  and hands the pass to the backend; the main camera's pass gets the sun's
+//                  shadow map first.
 //   EndFrame hook: draws the 2D list (DrawList2D) over the scene, presents, empties the list.
 // Steady-state frames allocate nothing: every list is kept and reused.
 //
@@ -196,6 +197,8 @@ class Renderer final : public Subsystem {
     int index;
   };
   std::vector<Sortable> sortScratch_;
+  std::vector<Sortable> batchOrder_;
+  std::vector<DrawBatch> sortedBatches_;
   std::vector<TextLine> lines_;
   std::vector<GlyphQuad> quads_;
   std::vector<uint8_t> screenshotPixels_;

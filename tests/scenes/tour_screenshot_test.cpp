@@ -6,6 +6,7 @@
 #include <stb_image.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -43,6 +44,10 @@ struct Picture {
   }
 };
 
+size_t StopIndex(std::string_view name) {
+  return size_t(std::find(kTourStops.begin(), kTourStops.end(), name) - kTourStops.begin());
+}
+
 Picture Load(const std::filesystem::path& file) {
   Picture p;
   int channels = 0;
@@ -79,6 +84,9 @@ TEST_F(TourScreenshots, EveryStopIsPicturedAndThePanelsDimTheLevel) {
   Log::Capture log;
   const int code = RunScreenshotTour(options);
   if (code == 2) GTEST_SKIP() << "no GL window on this machine";
+  if (code != 0)
+    for (const LogLine& line : log.Lines())
+      if (line.level == LogLevel::Error) ADD_FAILURE() << line.text;
   ASSERT_EQ(code, 0);
   EXPECT_TRUE(log.Contains("Screenshot tour: 9 of 9 pictures in " + options.folder.string()));
 
@@ -95,21 +103,34 @@ TEST_F(TourScreenshots, EveryStopIsPicturedAndThePanelsDimTheLevel) {
       EXPECT_GT(pictures[a].ChangedShare(pictures[b]), 0.05)
           << kTourStops[a] << " and " << kTourStops[b];
   // The pause and result panels sit over a dimmed level.
-  const double driving = pictures[5].Brightness();
-  for (size_t panel : {size_t(6), size_t(7), size_t(8)})
-    EXPECT_LT(pictures[panel].Brightness(), 0.8 * driving) << kTourStops[panel];
+  const double driving = pictures[StopIndex("mid_drive")].Brightness();
+  for (const char* panel : {"pause", "complete", "fail"})
+    EXPECT_LT(pictures[StopIndex(panel)].Brightness(), 0.8 * driving) << panel;
 }
 
-TEST_F(TourScreenshots, AFileInPlaceOfTheFolderFailsWithALine) {
-  std::filesystem::create_directories(folder);
-  std::ofstream(options.folder) << "not a folder";
-  Log::Capture log;
-  EXPECT_EQ(RunScreenshotTour(options), 1);
-  ASSERT_FALSE(log.Lines().empty());
-  EXPECT_EQ(log.Lines().front().level, LogLevel::Error);
-  EXPECT_NE(log.Lines().front().text.find("Screenshot tour: cannot use " + options.folder.string()),
-            std::string::npos);
-  EXPECT_TRUE(std::filesystem::is_regular_file(options.folder)) << "left alone";
+TEST_F(TourScreenshots, BadOptionsFailAtOnceWithALine) {
+  struct Case {
+    const char* what;
+    bool fileInPlaceOfFolder;
+    float frameSeconds;
+    const char* line;
+  };
+  for (const Case c : {Case{"a file for the folder", true, 1.0f / 30.0f, "cannot use "},
+                       Case{"frames too long", false, 0.5f, "outside 0.01..0.15 s"},
+                       Case{"frames of nothing", false, 0.0f, "outside 0.01..0.15 s"}}) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    if (c.fileInPlaceOfFolder) std::ofstream(options.folder) << "not a folder";
+    options.frameSeconds = c.frameSeconds;
+    Log::Capture log;
+    EXPECT_EQ(RunScreenshotTour(options), 1);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+    EXPECT_NE(log.Lines()[0].text.find(c.line), std::string::npos) << log.Lines()[0].text;
+    EXPECT_EQ(std::filesystem::is_regular_file(options.folder), c.fileInPlaceOfFolder)
+        << "a file is left alone";
+  }
 }
 
 }  // namespace

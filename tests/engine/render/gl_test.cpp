@@ -113,7 +113,20 @@ TEST_F(GlScene, SkyLitBoxShadowAndFogAtEachQualityLevel) {
     EXPECT_TRUE(ColorNear(At(camera_->WorldToScreenPoint({0, 2, 149})), rs.fog.color, 0.02f));
     // Every draw the renderer counted reached GL.
     EXPECT_EQ(gl_->GlDrawCalls(), renderer_->Stats().drawCalls);
-    EXPECT_EQ(gl_->SceneSamples(), quality == 0 ? 0 : quality == 1 ? 2 : 4);
+    // The preset's MSAA; a software renderer pays for every sample, so it never gets more
+    // (llvmpipe has only 4x: medium's 2x goes without).
+    int samples = renderer_->Quality().msaaSamples;
+    if (quality == 0) {
+      EXPECT_EQ(gl_->SceneSamples(), 0);
+    } else if (gl_->SoftwareRenderer()) {
+      EXPECT_LE(gl_->SceneSamples(), samples);
+    } else {
+      EXPECT_GE(gl_->SceneSamples(), samples);
+    }
+    EXPECT_NE(gl_->SceneSamples(), 1);
+    if (quality == 2) {
+      EXPECT_GE(gl_->SceneSamples(), 4);
+    }
     EXPECT_EQ(gl_->SceneSize().x, quality == 0 ? 240 : 320);
   }
 }
@@ -155,6 +168,27 @@ TEST_F(GlScene, ScreenshotFileMatchesTheScreenTopRowFirst) {
   // Written through a temporary file that is gone now.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
   std::filesystem::remove_all(dir);
+}
+
+// No sun, no ambient: a point light alone lights the ground within its reach, and the ground
+// goes dark again when it is switched off.
+TEST_F(GlRender, PointLightLightsWithinReachUntilSwitchedOff) {
+  renderer_->Settings().ambient = Vec3(0);
+  Add("Ground", Primitives::Plane(40, 40, 2), Material::Create("White"), {0, 0, 8});
+  Object& lamp = scene().CreateObject("Police light");
+  lamp.GetTransform().SetPosition({0, 1, 8});
+  Light& light = lamp.AddComponent<Light>(LightType::Point, Vec4(1, 0, 0, 1), 1.0f);
+  light.range = 4;
+  Camera& cam = AddCamera({0, 5, 0}, {0, 0, 8});
+  engine_.RunFrames(2);
+  Grab();
+  // Straight below: one metre away, facing it, (1 - 1/4)^2 of its colour.
+  EXPECT_TRUE(ColorNear(At(cam.WorldToScreenPoint({0, 0, 8})), {0.5625f, 0, 0, 1}, 0.02f));
+  EXPECT_TRUE(ColorNear(At(cam.WorldToScreenPoint({0, 0, 14})), {0, 0, 0, 1}, 0.01f));
+  light.SetEnabled(false);
+  engine_.RunFrames(1);
+  Grab();
+  EXPECT_TRUE(ColorNear(At(cam.WorldToScreenPoint({0, 0, 8})), {0, 0, 0, 1}, 0.01f));
 }
 
 TEST_F(GlRender, RenderTextureCameraFeedsTheCanvas) {

@@ -290,6 +290,29 @@ TEST_F(RendererRecorded, OpaqueGroupsByMaterialTransparentGoesFarToNear) {
   EXPECT_EQ(p.transparent[3].models[1], nearestGlass.GetTransform().LocalToWorld());
 }
 
+// Nearer surfaces fill the depth buffer first, so the pixels they hide are never shaded:
+// runs of one mesh and material go by their nearest object, their instances near to far.
+TEST_F(RendererRecorded, OpaqueRunsDrawFrontToBack) {
+  MeshPtr box = Primitives::Box(), ball = Primitives::Sphere();
+  MaterialPtr road = Material::Create("Road"), paint = Material::Create("Paint");
+  MeshRenderer& farRoad = AddMesh({0, 0, 40}, box, road);
+  MeshRenderer& nearRoad = AddMesh({0, 0, 20}, box, road);
+  MeshRenderer& car = AddMesh({0, 0, 8}, box, paint);
+  MeshRenderer& wheel = AddMesh({1, 0, 12}, ball, paint);
+  AddCamera({0, 0, 0});
+  renderer_.SetQualityLevel(0);
+  engine_.Frame(1 / 60.0f);
+  ASSERT_EQ(backend().passes.size(), 1u);
+  const auto& opaque = backend().passes[0].opaque;
+  ASSERT_EQ(opaque.size(), 3u);
+  const MeshRenderer* first[] = {&car, &wheel, &nearRoad};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(opaque[i].models.at(0), first[i]->GetTransform().LocalToWorld()) << i;
+  }
+  ASSERT_EQ(opaque[2].instances, 2u);
+  EXPECT_EQ(opaque[2].models[1], farRoad.GetTransform().LocalToWorld());
+}
+
 TEST_F(RendererRecorded, NearestFourPointLightsWithinReach) {
   AddCamera({0, 0, 0});
   Object& sunObject = scene().CreateObject("Sun");

@@ -37,9 +37,10 @@ std::string Key(int i) {
   }
 }
 
-// Parent side: the last value the child reported, or first - 1 when it reported none.
-int LastReported(int readFd, int first) {
-  int last = first - 1;
+// Parent side: the last value the child reported after `alreadyRead`, or that when it reported
+// nothing more.
+int LastReported(int readFd, int alreadyRead) {
+  int last = alreadyRead;
   int value = 0;
   while (read(readFd, &value, sizeof value) == sizeof value) {
     EXPECT_EQ(value, last + 1) << "reports arrive in order";
@@ -69,11 +70,20 @@ TEST(KvStoreKill, EveryReportedWriteSurvivesSigkill) {
       WriteUntilKilled(file, next, fds[1]);
     }
     close(fds[1]);
+    // Every other round waits for the first completed write, so a busy machine still kills
+    // writers in the middle of their work; the others may kill while the store opens.
+    int seen = next - 1;
+    if (kill % 2 == 0) {
+      int value = 0;
+      ASSERT_EQ(read(fds[0], &value, sizeof value), ssize_t(sizeof value));
+      ASSERT_EQ(value, next);
+      seen = value;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    const int last = LastReported(fds[0], next);
+    const int last = LastReported(fds[0], seen);
     close(fds[0]);
     ASSERT_TRUE(WIFSIGNALED(status))
         << "the writer stopped by itself, exit code " << WEXITSTATUS(status);
@@ -91,7 +101,7 @@ TEST(KvStoreKill, EveryReportedWriteSurvivesSigkill) {
 
   std::unique_ptr<KvStore> store = KvStore::Open(file);
   for (int i = 0; i < next; ++i) ASSERT_EQ(store->GetInt(Key(i), -1), i) << Key(i);
-  EXPECT_GT(roundsWithWrites, kKills / 2) << "most kills should land after some writes";
+  EXPECT_GE(roundsWithWrites, kKills / 2) << "at least the waiting rounds land after writes";
   RecordProperty("ReportedWrites", next);
   Log::SetEcho(true);
 }
