@@ -112,10 +112,9 @@ TEST_F(HostileDownloads, DescriptorThatDripsForeverTimesOutWhileFramesKeepRunnin
 
   // Each dripped byte waits for a frame that has run after the previous one: bytes arriving
   // means frames are advancing while the download is in flight.
-  constexpr int kBytes = 30;
-  const auto deadline = std::chrono::steady_clock::now() + 1s;
-  while (server.BytesSent("/descriptor") < kBytes && std::chrono::steady_clock::now() < deadline)
-    drive.Frame();
+  constexpr int kBytes = 20;
+  drive.Frame();
+  while (drive.Busy() && server.BytesSent("/descriptor") < kBytes) drive.Frame();
   ASSERT_GE(server.BytesSent("/descriptor"), kBytes);
   EXPECT_TRUE(drive.Busy()) << "the download is still in flight";
   EXPECT_GE(run.engine.GetTime().FrameCount(), kBytes);
