@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/storage/files.h"
+#include "platform/settings_entry.h"
 
 namespace sr {
 namespace {
@@ -14,22 +15,6 @@ bool IsWebAddress(std::string_view v) {
   for (std::string_view scheme : {std::string_view("https://"), std::string_view("http://")})
     if (v.size() > scheme.size() && v.substr(0, scheme.size()) == scheme) return true;
   return false;
-}
-
-// Reads one string entry into `out` when it is present, a string and passes `valid`.
-template <class Valid>
-void ReadEntry(const nlohmann::json& doc, const char* key, std::string_view origin,
-               std::string& out, Valid valid, const char* expected) {
-  auto it = doc.find(key);
-  if (it == doc.end()) {
-    Log::Error("{}: entry \"{}\" is missing; using \"{}\"", origin, key, out);
-    return;
-  }
-  if (!it->is_string() || !valid(it->get_ref<const std::string&>())) {
-    Log::Error("{}: entry \"{}\" must be {}; using \"{}\"", origin, key, expected, out);
-    return;
-  }
-  out = it->get<std::string>();
 }
 
 }  // namespace
@@ -53,9 +38,9 @@ CrossPromoSettings CrossPromoSettings::Parse(std::string_view json, std::string_
   }
   auto web = [](const std::string& v) { return IsWebAddress(v); };
   auto nonEmpty = [](const std::string& v) { return !v.empty(); };
-  ReadEntry(doc, "configFileUrl", origin, s.configFileUrl, web, "an http(s):// address");
-  ReadEntry(doc, "storeUrl", origin, s.storeUrl, web, "an http(s):// address");
-  ReadEntry(doc, "applicationId", origin, s.applicationId, nonEmpty, "a non-empty string");
+  ReadStringEntry(doc, "configFileUrl", origin, s.configFileUrl, web, "an http(s):// address");
+  ReadStringEntry(doc, "storeUrl", origin, s.storeUrl, web, "an http(s):// address");
+  ReadStringEntry(doc, "applicationId", origin, s.applicationId, nonEmpty, "a non-empty string");
   // The app page path starts with its own slash.
   while (s.storeUrl.size() > 1 && s.storeUrl.back() == '/') s.storeUrl.pop_back();
   return s;
