@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <mutex>
 
 #include "engine/audio/synth_dsp.h"
 #include "engine/core/log.h"
@@ -362,6 +363,31 @@ constexpr auto kNames = [] {
   return names;
 }();
 
+// Clips are immutable and the same on every run, so one copy per clip and rate serves the
+// whole process: scene builds used to spend most of their time synthesising the same crash and
+// coin sounds for every vehicle and level.
+AudioClipPtr Shared(size_t maker, int rate) {
+  struct Made {
+    size_t maker;
+    int rate;
+    AudioClipPtr clip;
+  };
+  static std::mutex mutex;
+  static std::vector<Made> made;
+  std::lock_guard lock(mutex);
+  for (const Made& m : made)
+    if (m.maker == maker && m.rate == rate) return m.clip;
+  AudioClipPtr clip = kMakers[maker].make(rate);
+  made.push_back({maker, rate, clip});
+  return clip;
+}
+
+size_t MakerIndex(std::string_view name) {
+  for (size_t i = 0; i < kMakers.size(); ++i)
+    if (kMakers[i].name == name) return i;
+  return kMakers.size();
+}
+
 }  // namespace
 
 ClipSynth::ClipSynth(int sampleRate) : sampleRate_(std::clamp(sampleRate, 8000, 192000)) {}
@@ -370,41 +396,43 @@ std::span<const std::string_view> ClipSynth::Names() {
   return kNames;
 }
 
-AudioClipPtr ClipSynth::Get(std::string_view name) {
-  for (auto& [made, clip] : made_)
-    if (made == name) return clip;
-  for (const Maker& maker : kMakers) {
-    if (maker.name != name) continue;
-    made_.emplace_back(maker.name, maker.make(sampleRate_));
-    return made_.back().second;
-  }
+AudioClipPtr ClipSynth::Get(std::string_view name) const {
+  const size_t maker = MakerIndex(name);
+  if (maker < kMakers.size()) return Shared(maker, sampleRate_);
+  Log::Error("ClipSynth: no clip named \"{}\"", name);
+  return nullptr;
+}
+
+AudioClipPtr ClipSynth::Synthesize(std::string_view name) const {
+  const size_t maker = MakerIndex(name);
+  if (maker < kMakers.size()) return kMakers[maker].make(sampleRate_);
   Log::Error("ClipSynth: no clip named \"{}\"", name);
   return nullptr;
 }
 
 AudioClipPtr ClipSynth::Click() const {
-  return MakeClick(sampleRate_);
+  return Get("click");
 }
 AudioClipPtr ClipSynth::Tick() const {
-  return MakeTick(sampleRate_);
+  return Get("tick");
 }
 AudioClipPtr ClipSynth::Start() const {
-  return MakeStart(sampleRate_);
+  return Get("start");
 }
 AudioClipPtr ClipSynth::Coin() const {
-  return MakeCoin(sampleRate_);
+  return Get("coin");
 }
 AudioClipPtr ClipSynth::Crash() const {
-  return MakeCrash(sampleRate_);
+  return Get("crash");
 }
 AudioClipPtr ClipSynth::EngineLoop() const {
-  return MakeEngine(sampleRate_);
+  return Get("engine");
 }
 AudioClipPtr ClipSynth::Siren(SirenKind kind) const {
-  return MakeSiren(kind, sampleRate_);
+  return Get(kind == SirenKind::Wail ? "siren_wail" : "siren_yelp");
 }
 AudioClipPtr ClipSynth::MusicLoop() const {
-  return MakeMusic(sampleRate_);
+  return Get("music");
 }
 
 }  // namespace sr

@@ -6,8 +6,6 @@
 
 #include <span>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "engine/audio/audio_clip.h"
 
@@ -30,9 +28,11 @@ class ClipSynth {
   /// Sample rate of the clips it makes, in Hz.
   int SampleRate() const { return sampleRate_; }
 
-  /// The clip called `name` (see Names()), made on first use and shared after; an unknown
-  /// name gives an error line and null.
-  AudioClipPtr Get(std::string_view name);
+  /// The clip called `name` (see Names()), made on first use and shared by the whole process
+  /// after (thread-safe); an unknown name gives an error line and null.
+  AudioClipPtr Get(std::string_view name) const;
+  /// The clip called `name` made afresh, not shared: the same samples as Get() gives.
+  AudioClipPtr Synthesize(std::string_view name) const;
   /// "click", "tick", "start", "coin", "crash", "engine", "siren_wail", "siren_yelp", "music".
   static std::span<const std::string_view> Names();
 
@@ -55,7 +55,6 @@ class ClipSynth {
 
  private:
   int sampleRate_;
-  std::vector<std::pair<std::string_view, AudioClipPtr>> made_;
 };
 
 }  // namespace sr

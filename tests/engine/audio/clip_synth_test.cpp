@@ -66,9 +66,12 @@ TEST_F(ClipSynthTest, EveryNamedClipIsAudibleBoundedAndRepeatable) {
     EXPECT_GT(peak, 0.3f);
     EXPECT_LE(peak, 1.0f);
     EXPECT_GT(Rms(clip->Samples()), 0.01);
-    // Made once, then shared; and the same samples from a fresh synth.
+    // Made once, then shared; and the same samples when synthesised afresh.
     EXPECT_EQ(synth.Get(name), clip);
-    AudioClipPtr other = again.Get(name);
+    EXPECT_EQ(again.Get(name), clip);
+    AudioClipPtr other = again.Synthesize(name);
+    ASSERT_TRUE(other);
+    EXPECT_NE(other, clip);
     EXPECT_TRUE(std::ranges::equal(other->Samples(), clip->Samples()));
   }
 }
