@@ -2,6 +2,7 @@
 // What the command line asks of the game.
 
 #include <string>
+#include <vector>
 
 #include "app/autoplay.h"
 
@@ -23,6 +24,8 @@ struct AppOptions {
   bool offline = false;
   /// Folder for the screenshot tour's pictures; the tour replaces the normal run.
   std::string screenshotTour;
+  /// Screen sizes of the tour as "WxH"; empty keeps the tour's own (16:9 and 19.5:9).
+  std::vector<std::string> tourScreens;
   /// --autoplay --level N --vehicle V.
   AutoplayOptions autoplay;
 };

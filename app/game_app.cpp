@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
@@ -50,8 +51,19 @@ int RunGame(const AppOptions& options) {
     WebRequest::SetLoopbackOnly(true);
     Reachability::SetOverride(false);
   }
-  if (!options.screenshotTour.empty())
-    return RunScreenshotTour({.folder = options.screenshotTour, .assetsFolder = AssetsFolder()});
+  if (!options.screenshotTour.empty()) {
+    ScreenshotTourOptions tour{.folder = options.screenshotTour, .assetsFolder = AssetsFolder()};
+    if (!options.tourScreens.empty()) {
+      tour.screens.clear();
+      // The command line checked the form.
+      for (const std::string& size : options.tourScreens) {
+        TourScreen screen;
+        std::sscanf(size.c_str(), "%dx%d", &screen.width, &screen.height);
+        tour.screens.push_back(screen);
+      }
+    }
+    return RunScreenshotTour(tour);
+  }
 
   std::unique_ptr<KvStore> store = KvStore::Open(data / "saved.db");
   Engine engine;

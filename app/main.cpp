@@ -24,6 +24,16 @@ int main(int argc, char** argv) {
   cli.add_flag("--offline", options.offline, "Reach no outside network (tests, flights)");
   cli.add_option("--screenshot-tour", options.screenshotTour,
                  "Walk the game offscreen, saving PNGs at 1280x720 and 2340x1080 here");
+  cli.add_option("--tour-screen", options.tourScreens,
+                 "Screen size of the tour, WxH (repeat for several; e.g. 2048x1536 tablet)")
+      ->check([](const std::string& text) -> std::string {
+        int w = 0, h = 0;
+        char end = 0;
+        if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &end) != 2 || w < 320 || h < 240 ||
+            w > 8192 || h > 8192)
+          return "expected WxH between 320x240 and 8192x8192";
+        return {};
+      });
   sr::AddAutoplayOptions(cli, options.autoplay);
 
   try {
