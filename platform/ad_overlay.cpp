@@ -3,9 +3,12 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
+#include "engine/render/font.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
@@ -26,7 +29,50 @@ std::string_view KindName(AdKind kind) {
   return "Interstitial";
 }
 
+// The banner's look: a light face inside a thin grey border, dark title, grey unit id.
+constexpr Vec4 kBannerBorder{0.62f, 0.65f, 0.71f, 1.0f};
+constexpr Vec4 kBannerFace{0.97f, 0.97f, 0.99f, 1.0f};
+constexpr Vec4 kBannerTitle{0.10f, 0.11f, 0.16f, 1.0f};
+constexpr Vec4 kBannerUnit{0.33f, 0.36f, 0.44f, 1.0f};
+constexpr float kBannerTitleSize = 17.0f;
+constexpr float kBannerUnitSize = 13.0f;
+constexpr float kBannerPadding = 8.0f;
+// Text of a full-width banner is fitted to the standard width: the screen is at least that.
+constexpr float kStandardBannerWidth = 320.0f;
+
+// Wider than any DejaVu Sans letter, digit or mark a unit id holds (the widest, digits and
+// most lower case, are about 0.64 em).
+constexpr float kEstimatedEm = 0.66f;
+
+float Measure(std::string_view text, float size, const Font* font) {
+  if (font) return font->MeasureWidth(text, size);
+  size_t characters = 0;
+  for (unsigned char c : text) characters += (c & 0xC0) != 0x80;
+  return float(characters) * size * kEstimatedEm;
+}
+
 }  // namespace
+
+std::string AdOverlay::FitWidth(std::string_view text, float fontSize, float maxWidth,
+                                const Font* font) {
+  if (Measure(text, fontSize, font) <= maxWidth) return std::string(text);
+  // Byte offsets where characters start, and the end.
+  std::vector<size_t> starts;
+  for (size_t i = 0; i < text.size(); ++i)
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+  const size_t count = starts.size();
+  starts.push_back(text.size());
+  constexpr std::string_view kEllipsis = "\u2026";
+  std::string fitted;
+  for (size_t keep = count; keep-- > 0;) {
+    const size_t head = keep / 2, tail = keep - head;
+    fitted.assign(text.substr(0, starts[head]));
+    fitted += kEllipsis;
+    fitted += text.substr(starts[count - tail]);
+    if (Measure(fitted, fontSize, font) <= maxWidth) return fitted;
+  }
+  return std::string(kEllipsis);
+}
 
 ObjectRef AdOverlay::Build(Engine& engine, AdNetworkSim& network,
                            const AdNetworkSim::Showing& showing) {
@@ -68,9 +114,21 @@ ObjectRef AdOverlay::BuildBanner(Engine& engine, std::string_view network, std::
     at.anchorMax.x = 1.0f;
     at.sizeDelta.x = 0.0f;
   }
-  Object& banner = MakePanel(canvas, "Banner", at, {0.95f, 0.95f, 0.98f, 1.0f}, 0.0f);
-  MakeText(banner, "Text", "Test banner: " + std::string(network) + " " + std::string(unit),
-           Layout::Fill(8, 4, 8, 4), UiFont::kSmall, {0.1f, 0.1f, 0.15f, 1.0f});
+  Object& banner = MakePanel(canvas, "Banner", at, kBannerBorder, 0.0f);
+  MakeImage(banner, "Face", Layout::Fill(1, 1, 1, 1), kBannerFace, 0.0f, false);
+
+  const Renderer* renderer = engine.Service<Renderer>();
+  const Font* font = renderer ? renderer->DefaultFont().get() : nullptr;
+  const float width = size.x > 0.0f ? size.x : kStandardBannerWidth;
+  const float room = width - 2.0f * kBannerPadding;
+  // Two lines centred together: the title a little above the middle, the unit id below.
+  Text& title =
+      MakeText(banner, "Title",
+               FitWidth("Test Ad \u00B7 " + std::string(network), kBannerTitleSize, room, font),
+               Layout::Centered({room, 22}, {0, 9}), kBannerTitleSize, kBannerTitle);
+  title.bold = true;
+  MakeText(banner, "Unit", FitWidth(unit, kBannerUnitSize, room, font),
+           Layout::Centered({room, 18}, {0, -12}), kBannerUnitSize, kBannerUnit);
   canvas.SetActive(false);
   return ObjectRef(canvas);
 }

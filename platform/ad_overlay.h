@@ -1,9 +1,10 @@
 #pragma once
 // The screen objects of the in-process ad networks: a full-screen test ad (network name,
 // placement, a close control; rewarded videos count down to their reward and can be closed
-// early, which reports them skipped) and banners. They are UI objects of the persistent scene
-// on canvases that sort above every game canvas, so they draw over the game and take its
-// touches while up.
+// early, which reports them skipped) and banners (a light bordered strip with "Test Ad" and
+// the network, the unit id below in smaller type, shortened to fit). They are UI objects of
+// the persistent scene on canvases that sort above every game canvas, so they draw over the
+// game and take its touches while up; banners scale with the UI like every other canvas.
 
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 namespace sr {
 
 class Engine;
+class Font;
 class Text;
 
 class AdOverlay : public Behaviour {
@@ -34,6 +36,12 @@ class AdOverlay : public Behaviour {
   /// its ad has loaded.
   static ObjectRef BuildBanner(Engine& engine, std::string_view network, std::string_view unit,
                                Vec2 anchor, Vec2 size);
+
+  /// `text` as it fits in `maxWidth` reference pixels at `fontSize`: whole when it fits, else
+  /// with its middle replaced by an ellipsis (both ends of a unit id tell units apart), never
+  /// splitting a UTF-8 character. Measured with `font`; without one, estimated on the wide side.
+  static std::string FitWidth(std::string_view text, float fontSize, float maxWidth,
+                              const Font* font);
 
   /// Keeps the rewarded countdown and the close label current.
   void Update() override;

@@ -68,8 +68,10 @@ void BuildLinks(MainMenu* menu, Object& page) {
   for (size_t i = 0; i < std::size(links); ++i) {
     const Link& l = links[i];
     auto handler = l.handler;
-    MakeButton(page, l.name, l.label, Layout::At(kBottomLeft, {widths[i], 58}, {x, 26}), l.color,
-               UiFont::kSmall)
+    // The row reaches past the middle of the screen, so it sits above a bottom banner.
+    MakeButton(page, l.name, l.label,
+               Layout::At(kBottomLeft, {widths[i], 58}, {x, MenuMetrics::kBannerClearance}),
+               l.color, UiFont::kSmall)
         .onClick.AddListener([menu, handler] { (menu->*handler)(); });
     x += widths[i] + 14;
   }

@@ -20,7 +20,7 @@ constexpr Vec2 kPictureSize{300, 150};
 
 void BuildInfoCard(Object& page, VehicleSelection& vs, const std::vector<std::string>& names) {
   Object& card =
-      MakePanel(page, "Info", Layout::At(kMiddleLeft, {340, 420}, {24, 6}), MenuColors::kCard);
+      MakePanel(page, "Info", Layout::At(kMiddleLeft, {340, 420}, {24, 16}), MenuColors::kCard);
   Text& name = MakeText(card, "Name", "", Layout::At(kTopCenter, {320, 56}, {0, -12}),
                         UiFont::kHeading, UiPalette::kText);
   MenuVehicleCard& follow = card.AddComponent<MenuVehicleCard>();
@@ -59,7 +59,10 @@ void BuildInfoCard(Object& page, VehicleSelection& vs, const std::vector<std::st
 
 void BuildThumbnails(Object& page, VehicleSelection& vs) {
   const int count = int(vs.vehicleSprites.size());
-  Object& row = MakeGroup(page, "Thumbnails", Layout::At(kBottomCenter, {1180, 84}, {0, 14}));
+  // Above the strip of a bottom banner, which would cover the middle thumbnails.
+  Object& row =
+      MakeGroup(page, "Thumbnails",
+                Layout::At(kBottomCenter, {1180, 84}, {0, MenuMetrics::kBannerClearance - 4}));
   const Vec2 size{108, 76};
   for (int i = 0; i < count; ++i) {
     Layout at = Layout::Row(i, count, size, 8);
@@ -110,8 +113,8 @@ void BuildMenuVehiclePage(MenuSceneParts& parts) {
     vs.race.push_back(v.performance.race);
     vs.brake.push_back(v.performance.brake);
     vs.handling.push_back(v.performance.handling);
-    vs.vehicleSprites.push_back(DrawVehiclePicture(v));
   }
+  vs.vehicleSprites = MakeVehiclePictures(parts.scene, parts.vehicles, MenuColors::kCard);
   vs.vehicles = parts.standVehicles;
   vs.camer = parts.standCamera;
 
@@ -138,13 +141,13 @@ void BuildMenuVehiclePage(MenuSceneParts& parts) {
   next.GetObject().SetActive(parts.standVehicles.size() > 1);
 
   MakeButton(page, "WatchVideo", "\u25B6 FREE +300",
-             Layout::At(kBottomRight, {300, 70}, {-40, 236}), UiPalette::kSecondary)
+             Layout::At(kBottomRight, {300, 70}, {-40, 272}), UiPalette::kSecondary)
       .onClick.AddListener([&vs] { vs.BuyCoinPack1(); });
   Button& select = MakeButton(page, "Select", "CONTINUE",
-                              Layout::At(kBottomRight, {300, 96}, {-40, 120}), UiPalette::kSuccess);
+                              Layout::At(kBottomRight, {300, 96}, {-40, 156}), UiPalette::kSuccess);
   select.onClick.AddListener([&vs] { vs.Continue(); });
   vs.selectButton = &select.GetObject();
-  Button& buy = MakeButton(page, "Buy", "Buy: 0", Layout::At(kBottomRight, {300, 96}, {-40, 120}),
+  Button& buy = MakeButton(page, "Buy", "Buy: 0", Layout::At(kBottomRight, {300, 96}, {-40, 156}),
                            UiPalette::kPrimary);
   buy.onClick.AddListener([&vs] { vs.BuyVehicle(); });
   vs.buyButton = &buy.GetObject();

@@ -8,6 +8,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "scenes/vehicle_catalog.h"
+#include "scenes/vehicle_models.h"
 
 namespace sr {
 namespace {
@@ -321,6 +322,27 @@ std::shared_ptr<const Sprite> DrawVehiclePicture(const VehicleSpec& spec) {
   if (!texture) return nullptr;
   texture->wrap = TextureWrap::Clamp;
   return Sprite::Whole(std::move(texture));
+}
+
+std::vector<std::shared_ptr<const Sprite>> MakeVehiclePictures(
+    Scene& scene, const std::vector<VehicleSpec>& specs, Vec4 backdrop) {
+  ThumbnailOptions shot;
+  shot.width = kVehiclePictureWidth;
+  shot.height = kVehiclePictureHeight;
+  // Clear where the model is not, in the backdrop's colour so filtered edges fade toward it.
+  shot.background = {backdrop.r, backdrop.g, backdrop.b, 0.0f};
+  std::vector<std::shared_ptr<const Sprite>> pictures;
+  pictures.reserve(specs.size());
+  for (size_t i = 0; i < specs.size(); ++i) {
+    shot.studio = {30.0f * float(i), -5000.0f, 0.0f};  // apart: the shots share one frame
+    // Bikes are long and thin: seen more from the side they fill the wide picture better.
+    shot.yaw = IsBike(specs[i].kind) ? 55.0f : 35.0f;
+    std::shared_ptr<const Sprite> picture;
+    if (TexturePtr rendered = RenderVehicleThumbnail(scene, specs[i], shot))
+      picture = Sprite::Whole(std::move(rendered));
+    pictures.push_back(picture ? std::move(picture) : DrawVehiclePicture(specs[i]));
+  }
+  return pictures;
 }
 
 }  // namespace sr

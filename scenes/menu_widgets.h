@@ -19,6 +19,13 @@ struct MenuColors {
   static constexpr Vec4 kHighlight{1.0f, 0.84f, 0.20f, 0.95f};
 };
 
+/// Room the menu pages leave for ads.
+struct MenuMetrics {
+  /// Height above the bottom edge that rows at the bottom centre keep clear of: a standard
+  /// banner (320x50) shown at the bottom centre, and a margin above it.
+  static constexpr float kBannerClearance = 50.0f + 12.0f;
+};
+
 /// A dark pill with a gold coin and the balance; returns the balance text ("<name>/Text").
 Text& MakeCoinsPill(Object& parent, std::string name, const Layout& layout);
 

@@ -5,6 +5,7 @@
 #include "scenes/vehicle_models.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <string>
 
@@ -838,6 +839,57 @@ class BikeBuilder {
 
 // ---- Thumbnails -----------------------------------------------------------------------------
 
+// Where the thumbnail camera stands: looking along `view`, back just far enough that every
+// point of `points` lies inside `fill` of the picture, with the outline centred in it (the
+// target shifts across the view until its extremes balance; the fov is narrow, so a few
+// rounds settle it).
+struct ThumbnailFraming {
+  Vec3 eye{0.0f};
+  float nearest = 0.0f;  // depth of the nearest and farthest point from the eye, metres
+  float farthest = 0.0f;
+};
+
+ThumbnailFraming FrameThumbnail(const std::vector<Vec3>& points, Quat view, float fovDegrees,
+                                float aspect, float fill) {
+  const Vec3 right = view * kRight, up = view * kUp, forward = view * kForward;
+  const float tanV = std::tan(0.5f * fovDegrees * kDegToRad) * std::clamp(fill, 0.1f, 1.0f);
+  const float tanH = tanV * aspect;
+  Vec3 middle(0.0f);
+  for (Vec3 p : points) middle += p;
+  middle /= float(points.size());
+  Vec3 target = middle;
+  float distance = 0.0f;
+  for (int round = 0; round < 4; ++round) {
+    distance = 0.0f;
+    for (Vec3 p : points) {
+      const Vec3 d = p - target;
+      const float z = glm::dot(d, forward);
+      distance = std::max({distance, std::abs(glm::dot(d, right)) / tanH - z,
+                           std::abs(glm::dot(d, up)) / tanV - z});
+    }
+    Vec2 lo(FLT_MAX), hi(-FLT_MAX);
+    for (Vec3 p : points) {
+      const Vec3 d = p - target;
+      const float depth = std::max(glm::dot(d, forward) + distance, 1e-3f);
+      const Vec2 s{glm::dot(d, right) / depth, glm::dot(d, up) / depth};
+      lo = glm::min(lo, s);
+      hi = glm::max(hi, s);
+    }
+    const Vec2 off = 0.5f * (lo + hi) * distance;
+    target += right * off.x + up * off.y;
+  }
+  ThumbnailFraming out;
+  out.eye = target - forward * distance;
+  out.nearest = FLT_MAX;
+  out.farthest = 0.0f;
+  for (Vec3 p : points) {
+    const float depth = glm::dot(p - out.eye, forward);
+    out.nearest = std::min(out.nearest, depth);
+    out.farthest = std::max(out.farthest, depth);
+  }
+  return out;
+}
+
 // Removes the thumbnail studio once its camera has drawn: the first late-frame pass comes
 // before the first render, so at the second the picture is in the texture.
 class ThumbnailStudio : public Behaviour {
@@ -883,29 +935,29 @@ TexturePtr RenderVehicleThumbnail(Scene& scene, const VehicleSpec& spec,
   if (model.policeLights) model.policeLights->SetEnabled(false);
   if (model.riderAnimator) model.riderAnimator->SetEnabled(false);
 
-  // Frame the model's box: the camera looks at its centre from `yaw` and `pitch`, far enough
-  // back that the box's bounding sphere fills the narrower field of view.
   std::vector<MeshRenderer*> renderers;
   studio.GetComponentsInChildren(renderers, true);
-  Bounds box;
-  for (const MeshRenderer* r : renderers) box.Encapsulate(r->WorldBounds());
-  const float radius = std::max(glm::length(box.Extents()), 0.5f);
+  // Framed on the parts' vertices: a box around a wheel reaches past its tyre.
+  std::vector<Vec3> points;
+  for (const MeshRenderer* r : renderers) {
+    if (!r->GetMesh()) continue;
+    const Mat4& toWorld = r->GetTransform().LocalToWorld();
+    for (Vec3 v : r->GetMesh()->Vertices()) points.push_back(Vec3(toWorld * Vec4(v, 1.0f)));
+  }
+  if (points.empty()) points.push_back(options.studio);
   Object& cameraObject = scene.CreateObject("Camera", &studio);
   Camera& camera = cameraObject.AddComponent<Camera>();
   camera.fieldOfView = 30.0f;
   camera.targetTexture = texture;
   camera.clearFlags = CameraClear::SolidColor;
   camera.backgroundColor = options.background;
-  const float aspect = float(options.width) / float(options.height);
-  const float halfFov = 0.5f * camera.fieldOfView * kDegToRad;
-  const float fit = std::min(std::tan(halfFov), std::tan(halfFov) * aspect);
-  const float distance = radius / fit * 0.8f;  // a box is smaller than its sphere
   const Quat view = QuatFromEuler({options.pitch, 180.0f + options.yaw, 0.0f});
-  const Vec3 centre = box.Center();
-  cameraObject.GetTransform().SetPosition(centre - view * kForward * distance);
-  cameraObject.GetTransform().LookAt(centre);
-  camera.nearClip = std::max(0.05f, distance - 2.0f * radius);
-  camera.farClip = distance + 2.0f * radius;
+  const ThumbnailFraming framing = FrameThumbnail(
+      points, view, camera.fieldOfView, float(options.width) / float(options.height), options.fill);
+  cameraObject.GetTransform().SetPosition(framing.eye);
+  cameraObject.GetTransform().SetRotation(view);
+  camera.nearClip = std::max(0.05f, framing.nearest - 0.5f);
+  camera.farClip = framing.farthest + 0.5f;
   studio.AddComponent<ThumbnailStudio>().camera = &camera;
   return texture;
 }

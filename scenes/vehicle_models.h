@@ -89,9 +89,12 @@ struct ThumbnailOptions {
   /// right) and pitch down, degrees.
   float yaw = 35.0f;
   float pitch = 16.0f;
+  /// Share of the picture's width or height (whichever is tighter) the model's outline spans,
+  /// centred; 0.1..1.
+  float fill = 0.9f;
 };
 
-/// Shoots `spec` into a new render texture: builds the model and a camera at
+/// Shoots `spec` into a new render texture: builds the model and a camera framing it at
 /// `options.studio`, which draw once in the next rendered frame and then remove themselves.
 /// Lit by the scene's sun and ambient light. Without a renderer, or with the null backend,
 /// returns null and builds nothing.

@@ -1,15 +1,23 @@
-// The menu's content file and the vehicle pictures drawn for the vehicle page.
+// The menu's content file and the vehicle pictures drawn for the vehicle page (the rendered
+// ones are checked through GL in menuscene_screenshot_test.cpp).
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/render/null_render_backend.h"
+#include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "scenes/menu_content.h"
 #include "scenes/menu_vehicle_picture.h"
+#include "scenes/menu_widgets.h"
 #include "scenes/vehicle_catalog.h"
 
 namespace sr {
@@ -91,6 +99,30 @@ TEST(MenuSceneVehiclePicture, EachVehicleGetsItsOwnSideViewStandingOnTheGround) 
     distinct.emplace(t.Pixels().begin(), t.Pixels().end());
   }
   EXPECT_EQ(distinct.size(), catalog.size()) << "no two vehicles share a picture";
+}
+
+TEST(MenuSceneVehiclePicture, WithoutAGlRendererThePageGetsTheDrawnSideViews) {
+  const std::vector<VehicleSpec> catalog = VehicleCatalog::Load(kAssets / VehicleCatalog::kFile);
+  for (const bool nullRenderer : {false, true}) {
+    SCOPED_TRACE(nullRenderer ? "null renderer" : "no renderer");
+    Engine engine;
+    RendererOptions options;
+    options.fontPath.clear();
+    Renderer renderer{std::make_unique<NullRenderBackend>(), options};
+    if (nullRenderer) renderer.Install(engine);
+    Scene& scene = engine.Scenes().Active();
+    const auto pictures = MakeVehiclePictures(scene, catalog, MenuColors::kCard);
+    ASSERT_EQ(pictures.size(), catalog.size());
+    for (size_t i = 0; i < catalog.size(); ++i) {
+      ASSERT_NE(pictures[i], nullptr) << catalog[i].name;
+      const Texture& t = *pictures[i]->texture;
+      EXPECT_FALSE(t.IsRenderTarget()) << catalog[i].name;
+      const auto drawn = DrawVehiclePicture(catalog[i]);
+      EXPECT_TRUE(std::ranges::equal(t.Pixels(), drawn->texture->Pixels())) << catalog[i].name;
+    }
+    EXPECT_TRUE(scene.Roots().empty()) << "no studio is built for a shot that cannot be taken";
+    if (nullRenderer) renderer.Uninstall();
+  }
 }
 
 }  // namespace

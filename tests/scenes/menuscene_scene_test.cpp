@@ -10,6 +10,7 @@
 #include "menus/main_menu.h"
 #include "menus/settings.h"
 #include "menus/vehicle_selection.h"
+#include "platform/ad_overlay.h"
 #include "scenes/menu_content.h"
 #include "scenes/vehicle_catalog.h"
 #include "tests/scenes/menuscene_fixture.h"
@@ -280,7 +281,7 @@ TEST_F(MenuScene, WithoutAppPathsTheSceneStillBuildsFromBuiltInData) {
 }
 
 // Every control lies wholly on the screen and nothing invisible lies over it (a tap on its
-// centre reaches it), on a 16:9 screen and a 19.5:9 phone.
+// centre reaches it), on a 16:9 screen, a 19.5:9 phone and a 4:3 tablet.
 class MenuSceneOnScreen : public MenuSceneFixture, public ::testing::WithParamInterface<Vec2> {};
 
 TEST_P(MenuSceneOnScreen, EveryControlIsOnScreenAndWhatATapOnItsCentreReaches) {
@@ -342,6 +343,43 @@ TEST_P(MenuSceneOnScreen, EveryControlIsOnScreenAndWhatATapOnItsCentreReaches) {
       for (Object* o = hit; o && !reached; o = o->Parent()) reached = o == &target;
       EXPECT_TRUE(reached) << control << " is covered by " << (hit ? hit->Path() : "nothing");
     }
+  }
+}
+
+// A standard banner at the bottom centre, as the ad networks put it up over the menu, leaves
+// every button of the main and vehicle pages (thumbnails included) and the vehicle card clear.
+TEST_P(MenuSceneOnScreen, ABottomBannerCoversNoButtonOfTheMainAndVehiclePages) {
+  store->SetInt(keys::kPrivacyPolicy, 1);
+  ui.SetScreenSize(GetParam());
+  LoadMenu();
+  At("Canvas/DailyRewardPanel").SetActive(false);
+  ObjectRef banner = AdOverlay::BuildBanner(engine, "AdMob", "ca-app-pub-0000000000000000/0",
+                                            {0.5f, 0.0f}, {320.0f, 50.0f});
+  banner->SetActive(true);
+  const Rect strip = banner->Find("Banner")->GetComponent<RectTransform>()->ScreenRect();
+  auto overlaps = [](const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+  };
+  struct Page {
+    const char* show;
+    const char* hide;
+    size_t buttons;  // at least this many are shown
+    const char* display;
+  };
+  for (const Page& page : {Page{"MainPanel", "VehiclePanel", 11, "MainPanel/Logo"},
+                           Page{"VehiclePanel", "MainPanel", 15, "VehiclePanel/Info"}}) {
+    At(std::string("Canvas/") + page.hide).SetActive(false);
+    At(std::string("Canvas/") + page.show).SetActive(true);
+    engine.RunFrames(40);  // pop-ins settle
+    std::vector<Button*> buttons;
+    At(std::string("Canvas/") + page.show).GetComponentsInChildren(buttons);
+    EXPECT_GE(buttons.size(), page.buttons) << page.show;
+    std::vector<Object*> shown{&At(std::string("Canvas/") + page.display)};
+    for (Button* b : buttons) shown.push_back(&b->GetObject());
+    for (Object* o : shown)
+      EXPECT_FALSE(overlaps(o->GetComponent<RectTransform>()->ScreenRect(), strip))
+          << o->Path() << " lies under the banner";
   }
 }
 

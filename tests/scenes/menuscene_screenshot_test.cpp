@@ -10,10 +10,13 @@
 
 #include "engine/render/gl_backend.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
 #include "engine/render/window.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_canvas2d_adapter.h"
 #include "engine/ui/ui_style.h"
+#include "menus/vehicle_selection.h"
+#include "scenes/vehicle_catalog.h"
 #include "tests/scenes/menuscene_fixture.h"
 
 namespace sr::testing {
@@ -56,6 +59,23 @@ class MenuSceneScreenshot : public MenuSceneFixture,
     const size_t i = (size_t(p.y) * size_t(w) + size_t(p.x)) * 4;
     return Vec4(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]) / 255.0f;
   }
+  static bool Near(Vec4 a, Vec4 b, float tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+  }
+  // Share of the pixels of the middle of `r` (a third of each side) that differ from `colour`.
+  float CoveredMiddle(const Rect& r, Vec4 colour) {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!renderer->ReadScreen(rgba, w, h)) return 0.0f;
+    int differ = 0, total = 0;
+    for (int y = int(r.y + r.height / 3); y < int(r.y + 2 * r.height / 3); ++y)
+      for (int x = int(r.x + r.width / 3); x < int(r.x + 2 * r.width / 3); ++x, ++total) {
+        const uint8_t* p = &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
+        differ += !Near(Vec4(p[0], p[1], p[2], 255) / 255.0f, colour, 0.04f);
+      }
+    return total ? float(differ) / float(total) : 0.0f;
+  }
   Rect ScreenRectOf(const std::string& path) {
     return At(path).GetComponent<RectTransform>()->ScreenRect();
   }
@@ -95,6 +115,47 @@ TEST_P(MenuSceneScreenshot, MainPageDrawsInTheHouseColoursOverTheStand) {
   const Vec4 sky = PixelAt({0.5f * screen.x, 0.97f * screen.y});
   EXPECT_GT(deck.b, 0.3f) << "the deck is lit";
   EXPECT_NE(deck, sky);
+}
+
+// With GL the vehicle page shows pictures rendered from the 3D models: shot in the menu's
+// first frame only, clear around the vehicle (the face under it shows), in the thumbnails and
+// on the card.
+TEST_P(MenuSceneScreenshot, VehiclePagePicturesAreRenderedFromTheModelsOnce) {
+  LoadMenu();
+  EXPECT_EQ(renderer->Stats().cameraPasses, 1 + VehicleCatalog::kVehicleCount)
+      << "the stand, and each vehicle's shot once";
+  const VehicleSelection& vs = *At("Canvas/VehiclePanel").GetComponent<VehicleSelection>();
+  ASSERT_EQ(vs.vehicleSprites.size(), size_t(VehicleCatalog::kVehicleCount));
+  for (const auto& sprite : vs.vehicleSprites) {
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_TRUE(sprite->texture->IsRenderTarget()) << sprite->texture->Name();
+  }
+  ASSERT_TRUE(Press("Canvas/Privacy/Card/Accept"));
+  Show("Canvas/DailyRewardPanel", false);
+  ASSERT_TRUE(Press("Canvas/MainPanel/Play"));
+  Settle(6);
+  EXPECT_EQ(renderer->Stats().cameraPasses, 1) << "no shot after the first frame";
+  EXPECT_EQ(vs.vehicleImage->sprite, vs.vehicleSprites[0]);
+
+  // Each picture against the face it lies on: a point of the face beside the picture.
+  struct Place {
+    std::string picture;
+    std::string face;
+  };
+  std::vector<Place> places{{"Canvas/VehiclePanel/Info/Picture", "Canvas/VehiclePanel/Info"}};
+  for (int i : {1, 4, 9}) {  // a bicycle, a motorbike, a car; 0 wears the highlight
+    const std::string thumb = fmt::format("Canvas/VehiclePanel/Thumbnails/Vehicle{}", i);
+    places.push_back({thumb + "/Picture", thumb});
+  }
+  for (const Place& place : places) {
+    SCOPED_TRACE(place.picture);
+    const Rect picture = ScreenRectOf(place.picture);
+    const Rect face = ScreenRectOf(place.face);
+    const Vec4 under = PixelAt({picture.Center().x, 0.5f * (face.y + picture.y)});
+    EXPECT_TRUE(Near(PixelAt({picture.x + 2, picture.y + 2}), under, 0.04f))
+        << "clear around the vehicle";
+    EXPECT_GT(CoveredMiddle(picture, under), 0.3f) << "the vehicle in the middle";
+  }
 }
 
 // A picture of every page, for eyes rather than asserts: runs only when pictures are asked

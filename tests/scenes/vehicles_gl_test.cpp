@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -179,6 +181,68 @@ TEST_F(VehiclesGl, ThumbnailsRenderOnceIntoTheirTextures) {
     EXPECT_TRUE(Near(At(x0 + 3, y0 + 3), kBackground, 0.03f)) << "the studio background";
     EXPECT_GT(Covered(x0 + 45, y0 + 30, x0 + 75, y0 + 50, kBackground), 0.6f)
         << "the vehicle in the middle";
+  }
+}
+
+// Draws each picture at its own screen rectangle, one texel to a pixel.
+class PictureBoard : public Behaviour {
+ public:
+  std::vector<TexturePtr> pictures;
+  std::vector<PixelRect> rects;
+  void LateUpdate() override {
+    Canvas2D& c = GetEngine().Service<Renderer>()->DrawList2D();
+    for (size_t i = 0; i < pictures.size(); ++i) c.DrawTexture(pictures[i], rects[i]);
+  }
+};
+
+TEST_F(VehiclesGl, AThumbnailFramesTheVehicleCentredAndClearAroundIt) {
+  constexpr int kW = 256, kH = 128;
+  constexpr Vec4 kScreen{1.0f, 0.0f, 1.0f, 1.0f};  // shows wherever the picture is clear
+  PictureBoard& board = scene().CreateObject("Board").AddComponent<PictureBoard>();
+  const size_t vehicles[] = {0, 1, 4, 6};  // a hatchback, a bicycle, a motorbike, a buggy
+  for (size_t k = 0; k < std::size(vehicles); ++k) {
+    ThumbnailOptions o;
+    o.width = kW;
+    o.height = kH;
+    o.background = {0.0f, 0.0f, 0.0f, 0.0f};
+    o.studio = {30.0f * float(k), -5000.0f, 0.0f};
+    o.yaw = IsBike(specs_[vehicles[k]].kind) ? 55.0f : 35.0f;
+    board.pictures.push_back(RenderVehicleThumbnail(scene(), specs_[vehicles[k]], o));
+    ASSERT_TRUE(board.pictures.back());
+    board.rects.push_back({float(40 + (k % 2) * 300), float(40 + (k / 2) * 170), kW, kH});
+  }
+  Object& eye = scene().CreateObject("Main Camera");
+  eye.SetTag("MainCamera");
+  Camera& camera = eye.AddComponent<Camera>();
+  camera.clearFlags = CameraClear::SolidColor;
+  camera.backgroundColor = kScreen;
+  engine_.RunFrames(3);
+  Grab();
+  Save("vehicles_framing.png");
+  for (size_t k = 0; k < std::size(vehicles); ++k) {
+    SCOPED_TRACE(specs_[vehicles[k]].name);
+    const int x0 = int(board.rects[k].x), y0 = int(board.rects[k].y);
+    int left = kW, right = -1, bottom = kH, top = -1;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        if (!Near(At(x0 + x, y0 + y), kScreen, 0.1f)) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+          bottom = std::min(bottom, y);
+          top = std::max(top, y);
+        }
+    ASSERT_GE(right, 0) << "the vehicle is in the picture";
+    // Inside the picture with a margin on every side, and centred.
+    EXPECT_GT(left, 0);
+    EXPECT_GT(bottom, 0);
+    EXPECT_LT(right, kW - 1);
+    EXPECT_LT(top, kH - 1);
+    EXPECT_NEAR(left, kW - 1 - right, 0.06f * kW);
+    EXPECT_NEAR(bottom, kH - 1 - top, 0.06f * kH);
+    // Filling the picture along its tighter side.
+    const float span = std::max(float(right - left + 1) / kW, float(top - bottom + 1) / kH);
+    EXPECT_GT(span, 0.8f);
+    EXPECT_LE(span, 0.92f);
   }
 }
 
