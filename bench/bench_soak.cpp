@@ -3,14 +3,17 @@
 // state in a store on disk. Each round prints the levels completed, its wall time and the
 // resident memory; the run ends with the crash count (a fatal signal ends the process with a
 // line naming the round and level) and the growth of peak resident memory from the end of
-// the first round to the end of the last.
+// the first round to the end of the last. A play must not depend on the plays before it, so
+// every later run of a level must end as its run in round 1 did (result, level clock, coins,
+// checkpoints, simulated time); each that does not is named, and counts as a failure.
 //
 //   bench_soak [--rounds 20] [--vehicle 0] [--level N] [--offline] [--data-dir DIR]
 //
 // --level plays only that level each round (to chase one level's failures); --offline keeps
 // every web request on loopback and the internet check offline, as the game's own flag.
 //
-// Exit code 0 when every round ran and peak memory grew by 5 % or less, else 1. Last line:
+// Exit code 0 when every round ran, every level played as in round 1 and peak memory grew by
+// 5 % or less, else 1. Before the last line: "soak: D of N runs played unlike round 1". Last line:
 // "soak: N runs, C crashes, peak RSS A MiB after round 1, B MiB after round R (+G %)".
 
 #include <signal.h>
@@ -78,6 +81,14 @@ double RssMiB() {
   return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// How a run ended, to compare with the same level's run in round 1 (wall time aside; the
+// simulated time to the millisecond, as the game clock's base differs between rounds).
+std::string Outcome(const sr::AutoplayReport& r) {
+  return fmt::format("{} after {:.3f} s, clock {:.4f} s, {} coins, {} checkpoints",
+                     r.complete ? "complete" : "fail", r.simulatedSeconds, r.timeUsed, r.coins,
+                     r.checkpoints);
+}
+
 std::filesystem::path ScratchFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "skyramp-soak-XXXXXX").string();
   return mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
@@ -125,7 +136,8 @@ int main(int argc, char** argv) {
     sr::GameServices services(engine, paths, /*headless=*/true);
     sr::RegisterGameScenes(engine);
 
-    int runs = 0, crashes = 0;
+    int runs = 0, crashes = 0, unlike = 0;
+    std::map<int, std::string> firstOutcome;  // level -> how its round-1 run ended
     double firstPeak = 0.0, lastPeak = 0.0;
     for (int round = 1; round <= rounds; ++round) {
       const auto start = std::chrono::steady_clock::now();
@@ -142,6 +154,14 @@ int main(int argc, char** argv) {
             ++complete;
           else
             failed[level] = report.reason;
+          const std::string outcome = Outcome(report);
+          if (round == 1) {
+            firstOutcome[level] = outcome;
+          } else if (outcome != firstOutcome[level]) {
+            ++unlike;
+            std::printf("round %d, level %d played unlike round 1: %s, then %s\n", round, level,
+                        firstOutcome[level].c_str(), outcome.c_str());
+          }
         } catch (const std::exception& e) {
           // Nothing may escape a level; count it with the crashes.
           ++crashes;
@@ -167,7 +187,8 @@ int main(int argc, char** argv) {
     std::snprintf(gRunning, sizeof gRunning, "shutting down");
 
     const double growth = firstPeak > 0.0 ? (lastPeak - firstPeak) / firstPeak : 0.0;
-    const bool ok = crashes == 0 && growth <= kMaxGrowth;
+    const bool ok = crashes == 0 && unlike == 0 && growth <= kMaxGrowth;
+    std::printf("soak: %d of %d runs played unlike round 1\n", unlike, runs);
     std::printf(
         "soak: %d runs, %d crashes, peak RSS %.1f MiB after round 1, %.1f MiB after "
         "round %d (%+.1f %%, limit %.0f %%): %s\n",

@@ -1,24 +1,50 @@
 #include "menus/level_selection.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "gameplay/saved_state.h"
 #include "menus/button_click.h"
 
 namespace sr {
 
+namespace {
+
+// Tint of a damaged level's button face (it still takes taps, to say why it cannot start).
+constexpr Vec4 kDamagedTint{0.55f, 0.55f, 0.6f, 1.0f};
+
+}  // namespace
+
+int LevelSelection::OpenUpTo(int progress, const std::vector<bool>& damaged) {
+  int open = progress;
+  for (int k = 0; k <= open && k < int(damaged.size()); ++k)
+    if (damaged[size_t(k)]) ++open;
+  return open;
+}
+
 void LevelSelection::OnEnable() {
   const SavedState saved = SavedState::Of(*this);
   const int mode = saved.GetInt(keys::kMode, 0);
   const int progress = saved.GetInt(keys::ModeLevelsUnlocked(mode), 0);
+  std::vector<bool> damaged(levelButtons.size(), false);
+  if (levelDamaged)
+    for (int k = 0; k < int(damaged.size()); ++k) damaged[size_t(k)] = levelDamaged(k);
+  const int open = OpenUpTo(progress, damaged);
   for (int k = 0; k < int(levelButtons.size()); ++k) {
     Button* button = levelButtons[size_t(k)];
     if (!button) continue;
-    button->interactable = progress >= k;
+    button->interactable = open >= k;
+    button->normalColor = damaged[size_t(k)] ? kDamagedTint : Vec4(1.0f);
     const auto& children = button->GetObject().Children();
-    if (!children.empty()) children.front()->SetActive(progress < k);
+    if (!children.empty()) children.front()->SetActive(open < k);
+    if (k < int(damagedMarks.size()) && damagedMarks[size_t(k)])
+      damagedMarks[size_t(k)]->SetActive(damaged[size_t(k)]);
   }
+  if (damagedNotice) damagedNotice->SetActive(false);
   StartRoutine(ButtonsAnim());
 }
 
@@ -49,9 +75,29 @@ Routine LevelSelection::ButtonsAnim() {
 }
 
 void LevelSelection::SelectLevel(int i) {
+  if (levelDamaged && levelDamaged(i)) {
+    // The file's own error lines were logged when it was checked; this is just the tap.
+    Log::Info("LevelSelection: level {} cannot be played (its file is damaged); not started", i);
+    if (damagedTitle) damagedTitle->SetText(fmt::format("LEVEL {} IS DAMAGED", i + 1));
+    if (damagedMessage)
+      damagedMessage->SetText(
+          i + 1 < int(levelButtons.size())
+              ? "Its level file is damaged, so it cannot be played. Your progress and coins "
+                "are safe, and the level after it is open."
+              : "Its level file is damaged, so it cannot be played. Your progress and coins "
+                "are safe.");
+    if (damagedNotice) damagedNotice->SetActive(true);
+    ButtonClick::Play(*this);
+    return;
+  }
   if (loadingPanel) loadingPanel->SetActive(true);
   SavedState::Of(*this).SetInt(keys::kLevelNo, i);
   GetEngine().Scenes().LoadSceneAsync(kGameplayScene);
+  ButtonClick::Play(*this);
+}
+
+void LevelSelection::CloseDamagedNotice() {
+  if (damagedNotice) damagedNotice->SetActive(false);
   ButtonClick::Play(*this);
 }
 

@@ -32,12 +32,14 @@ void GameplayLevelLink::OnCreate() {
     Log::Error("GameplayLevelLink on {}: no level manager", GetObject().Path());
     return;
   }
-  // Every field the level manager reads, with an error line for each one the scene lacks.
-  GameplaySceneCheck::Check(*gm, GameManager::kCareerLevels, int(gm->vehicles.size()));
   const int level = gm->currentLevel;
   const Object* root =
       level >= 0 && level < int(gm->levels.size()) ? gm->levels[size_t(level)] : nullptr;
   const LevelRoot* info = root ? root->GetComponent<LevelRoot>() : nullptr;
+  // A damaged level is never played: its LevelRoot has already moved the game on.
+  if (info && info->damaged) return;
+  // Every field the level manager reads, with an error line for each one the scene lacks.
+  GameplaySceneCheck::Check(*gm, GameManager::kCareerLevels, int(gm->vehicles.size()));
   if (pointer) pointer->SetActive(info && (!info->checkpoints.empty() || info->finish));
   const bool career = level >= 0 && level < GameManager::kCareerLevels;
   if (levelText && level >= 0 && level < int(levelNames.size())) {

@@ -33,7 +33,7 @@ void BuildGameplayLevels(GameplaySceneParts& p) {
   BuildSun(scene);
 
   const AppPaths* paths = scene.GetEngine().Service<AppPaths>();
-  // Without the assets every level is its plain stand-in (with an error line each).
+  // Without the assets every level is a stand-in that is never played (an error line each).
   const std::vector<LevelDef> defs = LoadLevels(paths ? paths->assetsFolder : "");
   LevelBuildContext ctx;
   ctx.fadeRed = p.fadeRed;

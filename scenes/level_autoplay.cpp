@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <ostream>
 #include <vector>
 
@@ -18,10 +19,12 @@
 #include "gameplay/position_manager.h"
 #include "gameplay/saved_keys.h"
 #include "gameplay/timer_count_down.h"
+#include "platform/app_paths.h"
 #include "platform/vehicle_physics.h"
 #include "scenes/enemy_ram.h"
 #include "scenes/game_scenes.h"
 #include "scenes/level_file.h"
+#include "scenes/level_library.h"
 #include "scenes/level_root.h"
 #include "vehicles/autopilot.h"
 #include "vehicles/m_vehicle_controller.h"
@@ -97,6 +100,12 @@ AutoplayReport RunAutoplay(Engine& engine, const AutoplayRequest& request) {
 
   KvStore* store = engine.Service<KvStore>();
   if (!store) return finish("no saved-state store");
+  // The gameplay scene reads the levels where this looks (no assets folder: none is playable).
+  const AppPaths* paths = engine.Service<AppPaths>();
+  if (LevelLibrary::Damaged(paths ? paths->assetsFolder : std::filesystem::path(), request.level))
+    return finish(
+        fmt::format("{} is missing or damaged; the level cannot be played",
+                    std::filesystem::path(LevelFile::FileName(request.level)).filename().string()));
   store->SetInt(std::string(keys::kMode), report.mode);
   if (report.mode == 2) store->SetInt(std::string(keys::kCoinsMode), 1);
   store->SetInt(std::string(keys::kLevelNo), report.mode == 0 ? request.level : 0);
@@ -114,6 +123,7 @@ AutoplayReport RunAutoplay(Engine& engine, const AutoplayRequest& request) {
   Object* root =
       request.level < int(gm->levels.size()) ? gm->levels[size_t(request.level)] : nullptr;
   const LevelRoot* info = root ? root->GetComponent<LevelRoot>() : nullptr;
+  if (info && info->damaged) return finish("the level's file is damaged");
   if (!info || info->route.empty()) return finish("the level has no route");
   Autopilot& driver = gm->vehicleObj->AddComponent<Autopilot>();
   driver.route = info->route;

@@ -51,7 +51,8 @@ struct AutoplayReport {
 /// Loads the gameplay scene (build index 2) of `engine` for the request, puts the autopilot
 /// on the chosen vehicle and runs frames until the level is completed or failed, or its time
 /// (plus a margin) is up. The engine needs the gameplay scene registered and a KvStore; the
-/// store's "Mode", "CoinsMode", "LevelNo" and "CurrentVehicle" are set for the run.
+/// store's "Mode", "CoinsMode", "LevelNo" and "CurrentVehicle" are set for the run. A level
+/// whose file is missing or damaged is not played: the report fails at once, saying so.
 AutoplayReport RunAutoplay(Engine& engine, const AutoplayRequest& request);
 
 }  // namespace sr

@@ -1056,6 +1056,16 @@ class LevelBuild {
     info.timeLimit = level_.timeLimit;
     const TrackPose start = track_.StartPoint();
     out.start = &Make(&root, "Start", start.position, start.Rotation());
+    out.root = &root;
+    out.heading = level_.heading;
+    out.timeLimit = level_.timeLimit;
+    out.reward = level_.reward;
+    out.environment = level_.environment;
+    out.info = &info;
+    // A stand-in for a damaged file is never played: the root only keeps the level manager's
+    // lists whole and moves the game on when it is chosen.
+    info.damaged = level_.fallback;
+    if (info.damaged) return out;
 
     BuildSpawns(root);
     Object& pieces = Make(&root, "Track");
@@ -1083,13 +1093,7 @@ class LevelBuild {
                         uint32_t(1000 + level_.index));
     }
 
-    out.root = &root;
-    out.heading = level_.heading;
-    out.timeLimit = level_.timeLimit;
-    out.reward = level_.reward;
     out.totalcheckpoint = info.totalcheckpoint;
-    out.environment = level_.environment;
-    out.info = &info;
     return out;
   }
 
@@ -1120,7 +1124,7 @@ Object* BuildEnvironment(Scene& scene, Object* parent, int index,
   root.SetActive(false);
   std::vector<Vec3> keepOut;
   for (const LevelDef& level : levels) {
-    if (level.environment != index) continue;
+    if (level.environment != index || level.fallback) continue;  // stand-ins are not built
     const LevelTrack track(level);
     for (const AutopilotWaypoint& w : track.Route()) keepOut.push_back(w.position);
   }

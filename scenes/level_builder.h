@@ -28,7 +28,8 @@
 // and "grassUpper" (left), all on the default layer so the surface probes see them),
 // "Checkpoints" (the chain; only the next one is active), "Objects" (pickups, hazards,
 // gates), "Spawns" (respawn points of the traps), "Vehicles" (enemies) and, for a level with
-// its own surroundings, "Surroundings".
+// its own surroundings, "Surroundings". The root of a stand-in for a damaged file
+// (LevelDef::fallback) holds only "Start", and its LevelRoot is marked `damaged`.
 
 #include <memory>
 #include <vector>

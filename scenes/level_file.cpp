@@ -11,6 +11,7 @@
 
 #include "engine/core/log.h"
 #include "engine/storage/files.h"
+#include "scenes/level_library.h"
 #include "scenes/level_track.h"
 
 namespace sr {
@@ -629,15 +630,8 @@ LevelDef LevelFile::Fallback(int index) {
 std::vector<LevelDef> LoadLevels(const std::filesystem::path& assetsDir) {
   std::vector<LevelDef> levels;
   levels.reserve(LevelFile::kLevelCount);
-  for (int i = 0; i < LevelFile::kLevelCount; ++i) {
-    std::optional<LevelDef> level = LevelFile::Load(assetsDir, i);
-    if (!level) {
-      Log::Error("{}: level {} rejected; it is a plain straight road until the file is fixed",
-                 std::filesystem::path(LevelFile::FileName(i)).filename().string(), i);
-      level = LevelFile::Fallback(i);
-    }
-    levels.push_back(std::move(*level));
-  }
+  for (int i = 0; i < LevelFile::kLevelCount; ++i)
+    levels.push_back(LevelLibrary::Get(assetsDir, i).value_or(LevelFile::Fallback(i)));
   return levels;
 }
 

@@ -35,8 +35,10 @@
 // the end point, mode 1) and "wins" (its wreck wins the level).
 //
 // Loading never throws: a bad file is rejected with one error line per problem naming the
-// file, the entry ("track[4].objects[2].type") and what is wrong, and LoadLevels() puts a
-// plain fallback level in its place so the game still runs.
+// file, the entry ("track[4].objects[2].type") and what is wrong. LoadLevels() puts a marked
+// stand-in (LevelDef::fallback) in its place, so the gameplay scene still holds every level;
+// a stand-in is never played (see LevelRoot::damaged) and its button on the menu's level page
+// says the level is damaged.
 
 #include <filesystem>
 #include <optional>
@@ -182,7 +184,7 @@ struct LevelDef {
   std::vector<OpponentDef> opponents;
   /// File it came from ("level_03.json"), for error lines.
   std::string origin;
-  /// The built-in stand-in for a rejected file.
+  /// The built-in stand-in for a missing or rejected file: the level cannot be played.
   bool fallback = false;
 };
 
@@ -207,12 +209,15 @@ class LevelFile {
   /// Reads level `index` from its file under `assetsDir`. Empty with an error line when the
   /// file is missing, unreadable or bad.
   static std::optional<LevelDef> Load(const std::filesystem::path& assetsDir, int index);
-  /// A plain stand-in: a straight road with a finish line, in the table's environment.
+  /// The stand-in for a level whose file is missing or bad, marked `fallback`: a straight road
+  /// with a finish line in the table's environment (so whatever walks every level's track
+  /// finds a valid one). The gameplay scene builds only its root and start point.
   static LevelDef Fallback(int index);
 };
 
-/// All 27 levels from `assetsDir` ("assets"), in index order; a level whose file is bad is
-/// replaced by LevelFile::Fallback (with the file's error lines and one line saying so).
+/// All 27 levels from `assetsDir` ("assets"), in index order, through LevelLibrary (each file
+/// parsed once per process); a level whose file is missing or bad is LevelFile::Fallback's
+/// stand-in (the file's error lines and one line saying so come when it is first checked).
 std::vector<LevelDef> LoadLevels(const std::filesystem::path& assetsDir);
 
 }  // namespace sr

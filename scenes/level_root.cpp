@@ -1,13 +1,19 @@
 #include "scenes/level_root.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "gameplay/car_pos.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/info_list.h"
 #include "gameplay/position_manager.h"
+#include "gameplay/saved_state.h"
+#include "menus/level_selection.h"
+#include "scenes/level_file.h"
 
 namespace sr {
 
@@ -15,6 +21,10 @@ void LevelRoot::OnEnable() {
   GameManager* gm = GameManager::instance;
   if (!gm) {
     Log::Error("LevelRoot \"{}\": no level manager to hand the level to", GetObject().Path());
+    return;
+  }
+  if (damaged) {
+    MoveOn(*gm);
     return;
   }
   gm->totalcheckpoint = totalcheckpoint;
@@ -36,6 +46,31 @@ void LevelRoot::OnEnable() {
     }
   }
   pointed_ = -1;
+}
+
+void LevelRoot::MoveOn(const GameManager& gm) {
+  const std::string file = std::filesystem::path(LevelFile::FileName(level)).filename().string();
+  if (level < GameManager::kCareerLevels) {
+    std::vector<bool> damagedLevels;
+    for (int k = 0; k < GameManager::kCareerLevels; ++k) {
+      const Object* root = k < int(gm.levels.size()) ? gm.levels[size_t(k)] : nullptr;
+      const LevelRoot* info = root ? root->GetComponent<LevelRoot>() : nullptr;
+      damagedLevels.push_back(!info || info->damaged);
+    }
+    SavedState saved = SavedState::Of(*this);
+    const int progress = saved.GetInt(keys::ModeLevelsUnlocked(gm.currentMode), 0);
+    const int open = LevelSelection::OpenUpTo(progress, damagedLevels);
+    for (int k = level + 1; k <= open && k < GameManager::kCareerLevels; ++k) {
+      if (damagedLevels[size_t(k)]) continue;
+      Log::Error("{}: level {} cannot be played (its file is damaged); starting level {} instead",
+                 file, level, k);
+      saved.SetInt(keys::kLevelNo, k);
+      GetEngine().Scenes().LoadScene(std::string_view(GetScene().Name()));
+      return;
+    }
+  }
+  Log::Error("{}: level {} cannot be played (its file is damaged); back to the menu", file, level);
+  GetEngine().Scenes().LoadScene(GameManager::kMenuScene);
 }
 
 void LevelRoot::Update() {

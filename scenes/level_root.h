@@ -5,6 +5,12 @@
 // at the start signal), its lap count and, for the count-up levels, their reward into the
 // level manager; while the level runs it keeps the checkpoint pointer's target on the next
 // checkpoint (then the finish line). It also keeps the level's autopilot route.
+//
+// The root of a level whose file is missing or damaged is marked `damaged` and holds nothing
+// to play. When the level manager activates it anyway (the result panel's next, or stored
+// choices pointing at it), it moves the game on, as the level page does: to the next career
+// level that can be played and is open (the damaged one counting as passed), else back to
+// the menu, with one line saying so. Saved progress and coins are left as they are.
 
 #include <vector>
 
@@ -14,6 +20,7 @@
 
 namespace sr {
 
+class GameManager;
 class PositionManager;
 class TrackInfo;
 
@@ -47,13 +54,16 @@ class LevelRoot : public Behaviour {
   std::vector<AutopilotWaypoint> route;
   /// An enemy whose wreck wins the level, for the autopilot to ram (or none).
   ObjectRef chaseTarget;
+  /// The level's file is missing or damaged: never played (see above).
+  bool damaged = false;
 
-  /// Hands the level's values to the level manager.
+  /// Hands the level's values to the level manager; a damaged level moves the game on.
   void OnEnable() override;
   /// Points the checkpoint pointer at the next checkpoint.
   void Update() override;
 
  private:
+  void MoveOn(const GameManager& gm);
   int pointed_ = -1;
 };
 

@@ -1,11 +1,16 @@
 // The mode page (career, mode 1, the coins mode behind its lock) and the career level page
-// (25 level buttons behind locks, popping in each time the page opens).
+// (25 level buttons behind locks, popping in each time the page opens; a level whose file is
+// damaged says so on its button and in a notice when tapped).
 
 #include <fmt/format.h>
 
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/scene.h"
 #include "menus/level_selection.h"
 #include "menus/main_menu.h"
+#include "platform/app_paths.h"
+#include "scenes/level_library.h"
 #include "scenes/menu_scene_parts.h"
 #include "scenes/menu_widgets.h"
 
@@ -14,6 +19,37 @@ namespace {
 
 constexpr int kLevelButtons = 25;
 constexpr int kLevelColumns = 5;
+// The level grid lies between the top bar and the strip along the bottom edge kept clear for a
+// banner ad, centred in the room between them.
+constexpr float kTopBar = 96.0f;
+constexpr float kBottomStrip = MenuMetrics::kBannerClearance;
+constexpr Vec2 kLevelTile{120.0f, 92.0f};
+constexpr Vec2 kLevelGap{20.0f, 14.0f};
+
+// The "DAMAGED" band along the bottom of a level button, hidden until the page shows it.
+Object& MakeDamagedMark(Object& button) {
+  Image& band =
+      MakeImage(button, "Damaged", Layout::At(kBottomCenter, {kLevelTile.x - 14, 24}, {0, 5}),
+                UiPalette::kDanger, 8.0f, false);
+  Text& label = MakeText(band.GetObject(), "Text", "DAMAGED", Layout::Fill(), 15.0f);
+  label.bold = true;
+  band.GetObject().SetActive(false);
+  return band.GetObject();
+}
+
+// The notice a tap on a damaged level's button opens ("DamagedNotice/Card": Title, Message,
+// Ok); LevelSelection fills in the level.
+void BuildDamagedNotice(Object& page, LevelSelection& levels) {
+  Object& card = MakeModal(page, "DamagedNotice", {640, 340}, "LEVEL IS DAMAGED");
+  levels.damagedTitle = card.Find("Title")->GetComponent<Text>();
+  Text& message = MakeText(card, "Message", "", Layout::Fill(44, 120, 44, 96), UiFont::kBody);
+  message.wordWrap = true;
+  levels.damagedMessage = &message;
+  MakeButton(card, "Ok", "OK", Layout::At(kBottomCenter, {240, 80}, {0, 30}), UiPalette::kNeutral)
+      .onClick.AddListener([&levels] { levels.CloseDamagedNotice(); });
+  levels.damagedNotice = card.Parent();
+  card.Parent()->SetActive(false);
+}
 
 // A mode card: big title over a subtitle, a glyph in the middle.
 void DressModeCard(Button& card, const MenuContent::Mode& mode, const char* glyph) {
@@ -79,19 +115,27 @@ void BuildMenuLevelPage(MenuSceneParts& parts) {
   parts.menu->coinstext1 =
       &MakeCoinsPill(page, "Coins", Layout::At(kTopRight, {230, 60}, {-26, -18}));
 
-  const Vec2 size{100, 100};
-  const float gap = 16;
+  // Checked when the page opens, not now: the menu's first frame reads no level file.
+  if (const AppPaths* paths = parts.scene.GetEngine().Service<AppPaths>())
+    levels.levelDamaged = [assets = paths->assetsFolder](int k) {
+      return LevelLibrary::Damaged(assets, k);
+    };
+
   const int rows = (kLevelButtons + kLevelColumns - 1) / kLevelColumns;
+  const Vec2 centre{0.0f, 0.5f * (kBottomStrip - kTopBar)};
   for (int k = 0; k < kLevelButtons; ++k) {
     const int row = k / kLevelColumns, column = k % kLevelColumns;
-    const Layout column0 = Layout::Column(row, rows, size, gap, {0, -48});
-    const Layout at = Layout::Row(column, kLevelColumns, size, gap, column0.anchoredPosition);
+    const Layout column0 = Layout::Column(row, rows, kLevelTile, kLevelGap.y, centre);
+    const Layout at =
+        Layout::Row(column, kLevelColumns, kLevelTile, kLevelGap.x, column0.anchoredPosition);
     Button& b =
         MakeLockedButton(page, fmt::format("Level{}", k), std::to_string(k + 1), at,
-                         UiPalette::kPrimary, Layout::At(kTopRight, {40, 40}, {12, 12}), 44.0f);
+                         UiPalette::kPrimary, Layout::At(kTopRight, {40, 40}, {12, 12}), 40.0f);
     b.onClick.AddListener([&levels, k] { levels.SelectLevel(k); });
     levels.levelButtons.push_back(&b);
+    levels.damagedMarks.push_back(&MakeDamagedMark(b.GetObject()));
   }
+  BuildDamagedNotice(page, levels);
   AddClip(page, FadeInClip("FadeIn", true));  // pages fade in as they replace each other
   page.SetActive(false);
 }

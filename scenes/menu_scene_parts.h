@@ -13,7 +13,8 @@
 //                               GetCoins, Card/Ok), AdPlacement
 //   Canvas/ModePanel            mode page: Career, Mode1, CoinsMode (lock "Lock"), Back, Home,
 //                               Coins
-//   Canvas/LevelPanel           level page: Level0..Level24 (lock "Lock"), Back, Coins
+//   Canvas/LevelPanel           level page: Level0..Level24 (lock "Lock", "Damaged" mark),
+//                               Back, Coins, DamagedNotice (Card/Title, Card/Message, Card/Ok)
 //   Canvas/AchievementsPanel    Card/Achievement0..6 (Claim, Claimed, Tick), Card/Close
 //   Canvas/SettingsPanel        Card/Quality (Left, Right, Low, Medium, High), Card/Sound (On,
 //                               Off), Card/Music (On, Off), Card/Assist (On, Off), Card/Close

@@ -1,8 +1,9 @@
 // The level files: the 27 shipped levels load cleanly, follow the game's tables and are fair;
 // broken files are rejected with a line naming the file, the entry and the problem, and the
-// loader then puts a plain stand-in in their place.
+// loader then puts a marked stand-in in their place.
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <set>
@@ -209,16 +210,20 @@ TEST(LevelsFile, ABadFileIsRejectedWithTheFileTheEntryAndTheProblem) {
   }
 }
 
-TEST(LevelsFile, AMissingFileBecomesAPlainStandInThatCanStillBeWon) {
-  const std::filesystem::path empty =
-      std::filesystem::temp_directory_path() / "skyramp_levels_empty";
-  std::filesystem::create_directories(empty);
+// The stand-in keeps every list of levels whole; it is marked, so the game never plays it.
+TEST(LevelsFile, AMissingFileIsRejectedAndStoodInForByAMarkedLevel) {
+  // A folder of its own: each file is checked once per process (level_library.h).
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "skyramp-levels-empty-XXXXXX").string();
+  ASSERT_TRUE(mkdtemp(pattern.data()));
+  const std::filesystem::path empty = pattern;
   Log::Capture log;
   const std::vector<LevelDef> levels = LoadLevels(empty);
+  std::filesystem::remove_all(empty);
   ASSERT_EQ(levels.size(), 27u);
-  EXPECT_TRUE(log.Contains(LogLevel::Error,
-                           "level_07.json: level 7 rejected; it is a plain straight road until "
-                           "the file is fixed"));
+  EXPECT_TRUE(
+      log.Contains(LogLevel::Error,
+                   "level_07.json: level 7 rejected; it cannot be played until the file is fixed"));
   for (const LevelDef& level : levels) {
     SCOPED_TRACE(level.index);
     EXPECT_TRUE(level.fallback);

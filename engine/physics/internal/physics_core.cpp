@@ -319,6 +319,13 @@ void PhysicsCore::Flush() {
   if (pending_.empty() && pendingBodies_.empty() && pendingJoints_.empty() && !bodiesUnsorted_)
     return;
   flushing_ = true;
+  // An emptied world (a scene switch) starts again as a new one would: the broadphase keeps
+  // its proxy ids, tree stage and optimisation path after its last object leaves, and they
+  // decide the order overlaps are found in, so a scene would step differently after another.
+  if (world_.getNumCollisionObjects() == 0) {
+    broadphase_.resetPool(&dispatcher_);
+    solver_.reset();
+  }
   // Index loops: placing a collider may queue its body.
   for (size_t i = 0; i < pending_.size(); ++i) {
     Collider* c = pending_[i];

@@ -180,12 +180,8 @@ TEST_F(RigidbodyTest, NoWorldLogsOnceAndDoesNothing) {
 namespace sr::test {
 namespace {
 
-/// Hash of every body's pose after a fixed run: the same scene must give the same bits.
-uint64_t RunAndHash() {
-  Engine engine;
-  PhysicsWorld world;
-  world.Install(engine);
-  Scene& scene = engine.Scenes().Active();
+// A pile of twelve tumbling boxes on a ground slab, built into `scene`; returns the boxes.
+std::vector<Rigidbody*> BuildPile(Scene& scene) {
   Object& ground = scene.CreateObject("Ground");
   ground.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
   ground.AddComponent<BoxCollider>(Vec3(50.0f, 1.0f, 50.0f));
@@ -197,7 +193,10 @@ uint64_t RunAndHash() {
     o.AddComponent<BoxCollider>(Vec3(1.0f));
     bodies.push_back(&o.AddComponent<Rigidbody>());
   }
-  engine.RunFrames(200, 0.02f);
+  return bodies;
+}
+
+uint64_t HashPoses(const std::vector<Rigidbody*>& bodies) {
   uint64_t h = 1469598103934665603ull;
   for (Rigidbody* b : bodies) {
     Vec3 p = b->Position();
@@ -209,8 +208,46 @@ uint64_t RunAndHash() {
   return h;
 }
 
+/// Hash of every body's pose after a fixed run: the same scene must give the same bits.
+uint64_t RunAndHash() {
+  Engine engine;
+  PhysicsWorld world;
+  world.Install(engine);
+  const std::vector<Rigidbody*> bodies = BuildPile(engine.Scenes().Active());
+  engine.RunFrames(200, 0.02f);
+  return HashPoses(bodies);
+}
+
 TEST(PhysicsDeterminism, TheSameSceneGivesTheSameStateBitForBit) {
   EXPECT_EQ(RunAndHash(), RunAndHash());
+}
+
+// One world for a whole session: a scene played after others steps exactly as in a world of
+// its own (the broadphase's leftovers from the scenes before must not reorder its contacts).
+TEST(PhysicsDeterminism, ASceneLoadedAfterOthersStepsAsInAFreshWorld) {
+  const uint64_t fresh = RunAndHash();
+  Engine engine;
+  PhysicsWorld world;
+  world.Install(engine);
+  std::vector<Rigidbody*> pile;
+  engine.Scenes().Register(0, "Pile", [&pile](Scene& s) { pile = BuildPile(s); });
+  engine.Scenes().Register(1, "Balls", [](Scene& s) {
+    Object& ground = s.CreateObject("Ground");
+    ground.AddComponent<BoxCollider>(Vec3(30.0f, 1.0f, 30.0f));
+    for (int i = 0; i < 20; ++i) {
+      Object& o = s.CreateObject("Ball");
+      o.GetTransform().SetPosition({float(i % 5) - 2.0f, 2.0f + float(i / 5), float(i % 3)});
+      o.AddComponent<SphereCollider>(0.4f);
+      o.AddComponent<Rigidbody>();
+    }
+  });
+  for (int round = 0; round < 3; ++round) {
+    engine.Scenes().LoadSceneNow(1);
+    engine.RunFrames(40 + 30 * round, 0.02f);
+    engine.Scenes().LoadSceneNow(0);
+    engine.RunFrames(200, 0.02f);
+    EXPECT_EQ(HashPoses(pile), fresh) << "pile played after " << round + 1 << " other scenes";
+  }
 }
 
 class StructureTest : public PhysicsTest {};
