@@ -33,6 +33,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "app/game_services.h"
 #include "engine/core/engine.h"
@@ -113,8 +114,11 @@ int main(int argc, char** argv) {
 
   const bool scratch = dataDir.empty();
   const std::filesystem::path data = scratch ? ScratchFolder() : std::filesystem::path(dataDir);
+  std::error_code made;
+  if (!data.empty()) std::filesystem::create_directories(data, made);
   if (data.empty() || !std::filesystem::is_directory(data)) {
-    std::fprintf(stderr, "soak: no data folder\n");
+    std::fprintf(stderr, "soak: no data folder %s (%s)\n", data.string().c_str(),
+                 made.message().c_str());
     return 1;
   }
   CatchFatalSignals();
