@@ -1,16 +1,18 @@
 // The mode page (career, mode 1, the coins mode behind its lock) and the career level page
-// (25 level buttons behind locks, popping in each time the page opens; a level whose file is
-// damaged says so on its button and in a notice when tapped).
+// (25 level buttons behind locks, popping in each time the page opens). A level whose file is
+// damaged says so on its button or mode card, and in a notice when tapped.
 
 #include <fmt/format.h>
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "gameplay/game_manager.h"
 #include "menus/level_selection.h"
 #include "menus/main_menu.h"
 #include "platform/app_paths.h"
 #include "scenes/level_library.h"
+#include "scenes/menu_damaged_modes.h"
 #include "scenes/menu_scene_parts.h"
 #include "scenes/menu_widgets.h"
 
@@ -26,11 +28,10 @@ constexpr float kBottomStrip = MenuMetrics::kBannerClearance;
 constexpr Vec2 kLevelTile{120.0f, 92.0f};
 constexpr Vec2 kLevelGap{20.0f, 14.0f};
 
-// The "DAMAGED" band along the bottom of a level button, hidden until the page shows it.
-Object& MakeDamagedMark(Object& button) {
-  Image& band =
-      MakeImage(button, "Damaged", Layout::At(kBottomCenter, {kLevelTile.x - 14, 24}, {0, 5}),
-                UiPalette::kDanger, 8.0f, false);
+// The "DAMAGED" band along the bottom of a button `width` wide, hidden until the page shows it.
+Object& MakeDamagedMark(Object& button, float width = kLevelTile.x) {
+  Image& band = MakeImage(button, "Damaged", Layout::At(kBottomCenter, {width - 14, 24}, {0, 5}),
+                          UiPalette::kDanger, 8.0f, false);
   Text& label = MakeText(band.GetObject(), "Text", "DAMAGED", Layout::Fill(), 15.0f);
   label.bold = true;
   band.GetObject().SetActive(false);
@@ -48,6 +49,18 @@ void BuildDamagedNotice(Object& page, LevelSelection& levels) {
   MakeButton(card, "Ok", "OK", Layout::At(kBottomCenter, {240, 80}, {0, 30}), UiPalette::kNeutral)
       .onClick.AddListener([&levels] { levels.CloseDamagedNotice(); });
   levels.damagedNotice = card.Parent();
+  card.Parent()->SetActive(false);
+}
+
+// The notice a tap on a damaged mode card opens ("DamagedNotice/Card": Title, Message, Ok).
+void BuildDamagedModeNotice(Object& page, DamagedModeCards& guard) {
+  Object& card = MakeModal(page, "DamagedNotice", {640, 340}, "MODE IS DAMAGED");
+  Text& message = MakeText(card, "Message", "", Layout::Fill(44, 120, 44, 96), UiFont::kBody);
+  message.wordWrap = true;
+  guard.message = &message;
+  MakeButton(card, "Ok", "OK", Layout::At(kBottomCenter, {240, 80}, {0, 30}), UiPalette::kNeutral)
+      .onClick.AddListener([&guard] { guard.CloseNotice(); });
+  guard.notice = card.Parent();
   card.Parent()->SetActive(false);
 }
 
@@ -89,16 +102,30 @@ void BuildMenuModePage(MenuSceneParts& parts) {
                               UiPalette::kPrimary);
   career.onClick.AddListener([menu] { menu->SelectMode(0); });
   DressModeCard(career, modes[0], "\u2691");
+  // Mode 1 and the coins mode each play one level: a damaged one is said on its card.
+  DamagedModeCards& guard = page.AddComponent<DamagedModeCards>();
+  if (const AppPaths* paths = parts.scene.GetEngine().Service<AppPaths>())
+    guard.levelDamaged = [assets = paths->assetsFolder](int k) {
+      return LevelLibrary::Damaged(assets, k);
+    };
   Button& mode1 = MakeButton(page, "Mode1", modes[1].title, Layout::Row(1, 3, size, 40, offset),
                              UiPalette::kSecondary);
-  mode1.onClick.AddListener([menu] { menu->SelectMode(1); });
+  mode1.onClick.AddListener([menu, &guard, name = modes[1].title] {
+    if (!guard.Blocks(GameManager::kModeOneLevel, name.c_str())) menu->SelectMode(1);
+  });
   DressModeCard(mode1, modes[1], "\u26A1");
+  guard.cards.push_back({GameManager::kModeOneLevel, &MakeDamagedMark(mode1.GetObject(), size.x)});
   Button& coins =
       MakeLockedButton(page, "CoinsMode", modes[2].title, Layout::Row(2, 3, size, 40, offset),
                        UiPalette::kSuccess, Layout::At(kTopRight, {72, 72}, {22, 22}));
-  coins.onClick.AddListener([menu] { menu->SelectMode(2); });
+  coins.onClick.AddListener([menu, &guard, name = modes[2].title] {
+    if (!guard.Blocks(GameManager::kCoinsModeLevel, name.c_str())) menu->SelectMode(2);
+  });
   DressModeCard(coins, modes[2], "$");
+  guard.cards.push_back(
+      {GameManager::kCoinsModeLevel, &MakeDamagedMark(coins.GetObject(), size.x)});
   menu->coinsMode = &coins;
+  BuildDamagedModeNotice(page, guard);
   AddClip(page, FadeInClip("FadeIn", true));  // pages fade in as they replace each other
   page.SetActive(false);
 }

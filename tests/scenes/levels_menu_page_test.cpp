@@ -12,6 +12,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_style.h"
+#include "gameplay/game_manager.h"
+#include "scenes/menu_widgets.h"
 #include "tests/scenes/levels_damaged_assets.h"
 #include "tests/scenes/menuscene_fixture.h"
 
@@ -115,6 +117,44 @@ TEST_F(LevelsMenuPage, ARepairedLevelIsAnOrdinaryButtonAgain) {
   EXPECT_EQ(Stored(keys::kLevelNo), 6);
 }
 
+// Mode 1 and the coins mode play one level each: their cards carry the mark and a tap explains
+// instead of starting (nothing stored, nothing loaded); a sound card still starts its mode.
+TEST_F(LevelsMenuPage, ADamagedModeLevelSaysSoOnItsCard) {
+  DamagedAssets modes{GameManager::kModeOneLevel};
+  paths.assetsFolder = modes.Path();
+  LoadMenu();
+  At("Canvas/DailyRewardPanel").SetActive(false);
+  At("Canvas/MainPanel").SetActive(false);
+  At("Canvas/ModePanel").SetActive(true);
+  engine.RunFrames(5);
+  EXPECT_TRUE(Shown("Canvas/ModePanel/Mode1/Damaged"));
+  EXPECT_FALSE(Shown("Canvas/ModePanel/CoinsMode/Damaged"));
+  EXPECT_FALSE(Shown("Canvas/ModePanel/DamagedNotice"));
+
+  Log::Capture log;
+  EXPECT_TRUE(Press("Canvas/ModePanel/Mode1"));
+  EXPECT_TRUE(Shown("Canvas/ModePanel/DamagedNotice"));
+  EXPECT_NE(TextAt("Canvas/ModePanel/DamagedNotice/Card/Message").find("damaged"),
+            std::string::npos);
+  engine.RunFrames(10);
+  EXPECT_EQ(Menu().Name(), "Menu") << "nothing loads";
+  EXPECT_EQ(Stored(keys::kMode), 0) << "the mode is not chosen";
+  EXPECT_EQ(Errors(log), 0);
+  EXPECT_TRUE(Press("Canvas/ModePanel/DamagedNotice/Card/Ok"));
+  EXPECT_FALSE(Shown("Canvas/ModePanel/DamagedNotice"));
+
+  // Repaired while the page is away: the card is ordinary again and starts its mode.
+  At("Canvas/ModePanel").SetActive(false);
+  modes.Repair(GameManager::kModeOneLevel);
+  At("Canvas/ModePanel").SetActive(true);
+  engine.RunFrames(2);
+  EXPECT_FALSE(Shown("Canvas/ModePanel/Mode1/Damaged"));
+  EXPECT_TRUE(Press("Canvas/ModePanel/Mode1"));
+  EXPECT_EQ(Stored(keys::kMode), 1);
+  engine.RunFrames(10);
+  EXPECT_EQ(Menu().Name(), "Gameplay");
+}
+
 // The buttons at rest (0.9 of their size) with the lip under them clear the banner strip, and
 // stay below the top bar; the damaged mark lies within its button.
 class LevelsMenuPageOnScreen : public LevelsMenuPage, public ::testing::WithParamInterface<Vec2> {};
@@ -126,7 +166,7 @@ TEST_P(LevelsMenuPageOnScreen, TheGridLiesBetweenTheTopBarAndTheBottomBannerStri
   LoadMenu();
   OpenLevelPage();
   const float scale = At("Canvas").GetComponent<Canvas>()->ScaleFor(screen);
-  constexpr float kStrip = 60.0f, kTopBar = 96.0f;
+  constexpr float kStrip = MenuMetrics::kBannerClearance, kTopBar = 96.0f;
   for (int k = 0; k < 25; ++k) {
     SCOPED_TRACE(k);
     const Rect r = LevelButton(k).GetObject().GetComponent<RectTransform>()->ScreenRect();
