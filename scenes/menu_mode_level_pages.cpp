@@ -4,6 +4,10 @@
 
 #include <fmt/format.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
@@ -38,30 +42,22 @@ Object& MakeDamagedMark(Object& button, float width = kLevelTile.x) {
   return band.GetObject();
 }
 
-// The notice a tap on a damaged level's button opens ("DamagedNotice/Card": Title, Message,
-// Ok); LevelSelection fills in the level.
-void BuildDamagedNotice(Object& page, LevelSelection& levels) {
-  Object& card = MakeModal(page, "DamagedNotice", {640, 340}, "LEVEL IS DAMAGED");
-  levels.damagedTitle = card.Find("Title")->GetComponent<Text>();
+// The notice a tap on a damaged level's button or mode card opens ("DamagedNotice/Card": Title,
+// Message, Ok), hidden; its owner fills in the message.
+struct DamagedNotice {
+  Object* root;
+  Text* title;
+  Text* message;
+};
+DamagedNotice BuildDamagedNotice(Object& page, const std::string& title,
+                                 std::function<void()> onOk) {
+  Object& card = MakeModal(page, "DamagedNotice", {640, 340}, title);
   Text& message = MakeText(card, "Message", "", Layout::Fill(44, 120, 44, 96), UiFont::kBody);
   message.wordWrap = true;
-  levels.damagedMessage = &message;
   MakeButton(card, "Ok", "OK", Layout::At(kBottomCenter, {240, 80}, {0, 30}), UiPalette::kNeutral)
-      .onClick.AddListener([&levels] { levels.CloseDamagedNotice(); });
-  levels.damagedNotice = card.Parent();
+      .onClick.AddListener(std::move(onOk));
   card.Parent()->SetActive(false);
-}
-
-// The notice a tap on a damaged mode card opens ("DamagedNotice/Card": Title, Message, Ok).
-void BuildDamagedModeNotice(Object& page, DamagedModeCards& guard) {
-  Object& card = MakeModal(page, "DamagedNotice", {640, 340}, "MODE IS DAMAGED");
-  Text& message = MakeText(card, "Message", "", Layout::Fill(44, 120, 44, 96), UiFont::kBody);
-  message.wordWrap = true;
-  guard.message = &message;
-  MakeButton(card, "Ok", "OK", Layout::At(kBottomCenter, {240, 80}, {0, 30}), UiPalette::kNeutral)
-      .onClick.AddListener([&guard] { guard.CloseNotice(); });
-  guard.notice = card.Parent();
-  card.Parent()->SetActive(false);
+  return {card.Parent(), card.Find("Title")->GetComponent<Text>(), &message};
 }
 
 // A mode card: big title over a subtitle, a glyph in the middle.
@@ -125,7 +121,10 @@ void BuildMenuModePage(MenuSceneParts& parts) {
   guard.cards.push_back(
       {GameManager::kCoinsModeLevel, &MakeDamagedMark(coins.GetObject(), size.x)});
   menu->coinsMode = &coins;
-  BuildDamagedModeNotice(page, guard);
+  const DamagedNotice notice =
+      BuildDamagedNotice(page, "MODE IS DAMAGED", [&guard] { guard.CloseNotice(); });
+  guard.notice = notice.root;
+  guard.message = notice.message;
   AddClip(page, FadeInClip("FadeIn", true));  // pages fade in as they replace each other
   page.SetActive(false);
 }
@@ -162,7 +161,11 @@ void BuildMenuLevelPage(MenuSceneParts& parts) {
     levels.levelButtons.push_back(&b);
     levels.damagedMarks.push_back(&MakeDamagedMark(b.GetObject()));
   }
-  BuildDamagedNotice(page, levels);
+  const DamagedNotice notice =
+      BuildDamagedNotice(page, "LEVEL IS DAMAGED", [&levels] { levels.CloseDamagedNotice(); });
+  levels.damagedNotice = notice.root;
+  levels.damagedTitle = notice.title;
+  levels.damagedMessage = notice.message;
   AddClip(page, FadeInClip("FadeIn", true));  // pages fade in as they replace each other
   page.SetActive(false);
 }
