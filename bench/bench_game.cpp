@@ -15,6 +15,9 @@
 //                     accelerator held. Target 60 fps. Baselines of the same run: the low
 //                     preset, and the same frames headless (no drawing). This process's
 //                     resident memory there is split into the GL driver's code and the rest.
+//                     Again with the game held to two CPUs (as `taskset -c 0,1` would, set
+//                     before the window so llvmpipe's threads inherit it): players on
+//                     two-core machines.
 // The machine's other load moves wall times; CPU times move less. Figures never gate: the exit
 // code is 1 only when a run could not be made at all.
 // Last line: "game: first menu frame X s, gameplay build Y s, RSS windowed Z MB, headless W MB,
@@ -23,6 +26,7 @@
 //   bench_game [--runs N] [--fps-frames N]
 
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -312,6 +316,27 @@ std::optional<FrameFigures> MeasureLevelFrames(bool headless, int quality, int f
   return f;
 }
 
+// Runs `measure` with this thread, and the threads it starts (llvmpipe's among them), on the
+// first `count` CPUs the process may use; the mask is put back after. nullopt when the
+// process has fewer.
+template <class F>
+auto OnCpus(int count, F measure) -> decltype(measure()) {
+  cpu_set_t all;
+  CPU_ZERO(&all);
+  if (sched_getaffinity(0, sizeof(all), &all) != 0 || CPU_COUNT(&all) < count) return std::nullopt;
+  cpu_set_t some;
+  CPU_ZERO(&some);
+  for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < count; ++cpu)
+    if (CPU_ISSET(cpu, &all)) {
+      CPU_SET(cpu, &some);
+      ++taken;
+    }
+  if (sched_setaffinity(0, sizeof(some), &some) != 0) return std::nullopt;
+  auto result = measure();
+  sched_setaffinity(0, sizeof(all), &all);
+  return result;
+}
+
 const char* Verdict(bool met) {
   return met ? "met" : "MISSED";
 }
@@ -373,6 +398,10 @@ int main(int argc, char** argv) {
   const auto gl = MeasureLevelFrames(false, 1, o.fpsFrames, data.Path());
   const auto low = MeasureLevelFrames(false, 0, o.fpsFrames, data.Path());
   const auto logic = MeasureLevelFrames(true, 1, o.fpsFrames, data.Path());
+  const auto twoCpus =
+      OnCpus(2, [&] { return MeasureLevelFrames(false, 1, o.fpsFrames, data.Path()); });
+  const auto twoCpusLow =
+      OnCpus(2, [&] { return MeasureLevelFrames(false, 0, o.fpsFrames, data.Path()); });
   ok = ok && gl && low && logic;
   const double fps = gl ? 1000.0 / gl->msPerFrame : 0.0;
   if (gl && low && logic) {
@@ -392,6 +421,12 @@ int main(int argc, char** argv) {
         "driver's code (libLLVM, DRI) %.1f MB\n",
         gl->residentMb, gl->driverCodeMb);
   }
+  if (twoCpus && twoCpusLow)
+    std::printf(
+        "the same level on 2 CPUs: medium %.1f fps (%.2f ms a frame, CPU %.2f ms on the "
+        "game's thread, %.2f ms over all threads), low %.1f fps  [target >= 60 fps: %s]\n",
+        1000.0 / twoCpus->msPerFrame, twoCpus->msPerFrame, twoCpus->mainCpuMs, twoCpus->allCpuMs,
+        1000.0 / twoCpusLow->msPerFrame, Verdict(1000.0 / twoCpus->msPerFrame >= 60.0));
 
   std::printf(
       "game: first menu frame %.3f s, gameplay build %.3f s, RSS windowed %.0f MB, "

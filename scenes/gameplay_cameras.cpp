@@ -100,6 +100,8 @@ Object& BuildPointer(Scene& scene, Object& camera, int layer) {
     Object& bar = Piece(scene, pointer, side < 0 ? "ArmL" : "ArmR", box, paint,
                         {side * 0.17f, 0.0f, 0.0f}, {0.14f, 0.08f, 0.62f});
     bar.GetTransform().SetLocalEulerAngles({0.0f, -side * 35.0f, 0.0f});
+    // A guide, not a thing in the world: its shadow would fall on the car's rear window.
+    bar.GetComponent<MeshRenderer>()->castShadows = false;
   }
   return pointer;
 }

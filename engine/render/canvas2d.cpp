@@ -10,9 +10,9 @@ namespace sr {
 struct Canvas2D::Attributes {
   const TexturePtr* texture;
   uint32_t color;
-  float kind;
-  PixelRect uv;      // kind 0: texture region mapped onto the shape's rectangle
-  Vec4 shape{0.0f};  // kind 2: corner radius and half size (x is overwritten with the kind)
+  Canvas2DShape kind;
+  PixelRect uv;      // textured: texture region mapped onto the shape's rectangle
+  Vec4 shape{0.0f};  // rounded: corner radius and half size (x is overwritten with the kind)
 };
 
 Canvas2D::Canvas2D() {
@@ -38,7 +38,7 @@ void Canvas2D::Clear() {
   transforms_.clear();
 }
 
-void Canvas2D::Reserve(const TexturePtr& texture, uint32_t indexCount) {
+void Canvas2D::Reserve(const TexturePtr& texture, Canvas2DShape shape, uint32_t indexCount) {
   bool clipped = !clips_.empty();
   PixelRect clip = clipped ? clips_.back() : PixelRect{};
   if (!draws_.empty()) {
@@ -47,24 +47,24 @@ void Canvas2D::Reserve(const TexturePtr& texture, uint32_t indexCount) {
         last.clipped == clipped &&
         (!clipped || (last.clip.x == clip.x && last.clip.y == clip.y &&
                       last.clip.width == clip.width && last.clip.height == clip.height));
-    if (last.texture == texture && sameClip) {
+    if (last.texture == texture && last.shape == shape && sameClip) {
       last.indexCount += indexCount;
       return;
     }
   }
-  draws_.push_back({texture, uint32_t(indices_.size()), indexCount, clipped, clip});
+  draws_.push_back({texture, uint32_t(indices_.size()), indexCount, shape, clipped, clip});
 }
 
 void Canvas2D::EmitPolygon(std::span<const Vec2> points, const PixelRect& rect,
                            const Attributes& attr) {
   if (points.size() < 3) return;
-  Reserve(*attr.texture, uint32_t(points.size() - 2) * 3);
+  Reserve(*attr.texture, attr.kind, uint32_t(points.size() - 2) * 3);
   uint32_t base = uint32_t(vertices_.size());
   bool transformed = !transforms_.empty();
   Vec2 centre = rect.Center();
   for (Vec2 p : points) {
     Vertex2D v;
-    if (attr.kind == 2.0f) {
+    if (attr.kind == Canvas2DShape::RoundedRect) {
       v.uv = p - centre;
     } else {
       Vec2 t = (p - rect.Min()) / Vec2(rect.width, rect.height);
@@ -73,7 +73,7 @@ void Canvas2D::EmitPolygon(std::span<const Vec2> points, const PixelRect& rect,
     v.position = transformed ? Vec2(transforms_.back() * glm::vec3(p, 1.0f)) : p;
     v.color = attr.color;
     v.shape = attr.shape;
-    v.shape.x = attr.kind;
+    v.shape.x = float(int(attr.kind));
     vertices_.push_back(v);
   }
   for (uint32_t i = 1; i + 1 < points.size(); ++i)
@@ -132,7 +132,7 @@ void Canvas2D::EmitShape(const PixelRect& rect, const ImageFill& fill, const Att
 
 void Canvas2D::FillRect(const PixelRect& rect, Vec4 color) {
   static const TexturePtr kNone;
-  EmitShape(rect, {}, {&kNone, PackRgba8(color), 0.0f, {0, 0, 1, 1}});
+  EmitShape(rect, {}, {&kNone, PackRgba8(color), Canvas2DShape::Textured, {0, 0, 1, 1}});
 }
 
 void Canvas2D::FillRoundedRect(const PixelRect& rect, float radius, Vec4 color,
@@ -140,12 +140,13 @@ void Canvas2D::FillRoundedRect(const PixelRect& rect, float radius, Vec4 color,
   static const TexturePtr kNone;
   Vec2 half = Vec2(rect.width, rect.height) * 0.5f;
   float r = std::clamp(radius, 0.0f, std::min(half.x, half.y));
-  EmitShape(rect, fill, {&kNone, PackRgba8(color), 2.0f, {0, 0, 1, 1}, Vec4(0, r, half)});
+  EmitShape(rect, fill,
+            {&kNone, PackRgba8(color), Canvas2DShape::RoundedRect, {0, 0, 1, 1}, Vec4(0, r, half)});
 }
 
 void Canvas2D::DrawTexture(const TexturePtr& texture, const PixelRect& rect, const PixelRect& uv,
                            Vec4 tint, const ImageFill& fill) {
-  EmitShape(rect, fill, {&texture, PackRgba8(tint), 0.0f, uv});
+  EmitShape(rect, fill, {&texture, PackRgba8(tint), Canvas2DShape::Textured, uv});
 }
 
 void Canvas2D::DrawSprite(const Sprite& sprite, const PixelRect& rect, Vec4 tint,
@@ -165,7 +166,7 @@ void Canvas2D::EmitText(const Font& font, std::string_view utf8, const PixelRect
       lineHeight * 0.5f + (font.Ascent(style.size) - font.Descent(style.size)) * 0.5f;
   uint32_t packed = PackRgba8(color);
   const TexturePtr& atlas = font.Atlas();
-  Attributes attr{&atlas, packed, 1.0f, {}, Vec4(0, threshold, 0, 0)};
+  Attributes attr{&atlas, packed, Canvas2DShape::Text, {}, Vec4(0, threshold, 0, 0)};
   for (size_t i = 0; i < lines_.size(); ++i) {
     const TextLine& line = lines_[i];
     float x = style.align == HorizontalAlign::Left     ? box.x

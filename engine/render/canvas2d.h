@@ -10,10 +10,10 @@
 //   c.DrawSprite(*coinSprite, {30, 30, 40, 40});
 //   c.DrawText(*renderer.DefaultFont(), "1250", {80, 20, 130, 60}, {.size = 32});
 //
-// Later calls draw on top. Consecutive calls with the same texture and clip share one draw
-// call, so group by texture where the order allows. Textures are held (shared) until the list
-// is drawn, so a widget destroyed this frame is safe. Buffers are kept between frames:
-// steady-state frames allocate nothing.
+// Later calls draw on top. Consecutive calls with the same texture, shape kind and clip share
+// one draw call, so group by texture and kind where the order allows. Textures are held (shared)
+// until the list is drawn, so a widget destroyed this frame is safe. Buffers are kept between
+// frames: steady-state frames allocate nothing.
 
 #include <cstdint>
 #include <span>
@@ -39,12 +39,17 @@ struct Vertex2D {
   Vec4 shape;
 };
 
-/// One draw call of the list: indices [firstIndex, firstIndex + indexCount) with a texture
-/// (null: plain white) and an optional scissor rectangle in pixels.
+/// The kind of shape a draw holds (Vertex2D::shape.x): a draw holds one kind, so a backend
+/// can shade each with only the work it needs.
+enum class Canvas2DShape { Textured = 0, Text = 1, RoundedRect = 2 };
+
+/// One draw call of the list: indices [firstIndex, firstIndex + indexCount) of one shape kind
+/// with a texture (null: plain white) and an optional scissor rectangle in pixels.
 struct Canvas2DDraw {
   TexturePtr texture;
   uint32_t firstIndex = 0;
   uint32_t indexCount = 0;
+  Canvas2DShape shape = Canvas2DShape::Textured;
   bool clipped = false;
   PixelRect clip;
 };
@@ -130,7 +135,7 @@ class Canvas2D {
   struct Attributes;
   void EmitShape(const PixelRect& rect, const ImageFill& fill, const Attributes& attr);
   void EmitPolygon(std::span<const Vec2> points, const PixelRect& rect, const Attributes& attr);
-  void Reserve(const TexturePtr& texture, uint32_t indexCount);
+  void Reserve(const TexturePtr& texture, Canvas2DShape shape, uint32_t indexCount);
   void EmitText(const Font& font, std::string_view utf8, const PixelRect& box,
                 const TextStyle& style, Vec4 color, float threshold);
 

@@ -6,7 +6,6 @@
 #include <array>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <unordered_map>
 
 #include "engine/core/log.h"
@@ -20,7 +19,9 @@ constexpr float kBakeSize = 48.0f;
 constexpr int kPadding = 6;
 constexpr unsigned char kOnEdge = 128;
 constexpr float kFieldPerBakePixel = float(kOnEdge) / float(kPadding);  // in 0..255 units
-constexpr int kAtlasSize = 1024;
+// The printable ASCII set takes about 210 rows at bake size, so half a square leaves room for
+// as many glyphs again (and saves a megabyte between the CPU copy and the GPU's).
+constexpr int kAtlasWidth = 1024, kAtlasHeight = 512;
 constexpr uint32_t kMissing = '?';
 
 // Next code point of UTF-8 text at byte i (moved past it); malformed bytes give U+FFFD.
@@ -79,7 +80,7 @@ struct Font::Impl {
 
 Font::Font(std::string name, std::unique_ptr<Impl> impl)
     : name_(std::move(name)), impl_(std::move(impl)) {
-  atlas_ = Texture::Create(kAtlasSize, kAtlasSize, TextureFormat::Alpha8, {}, name_ + " atlas");
+  atlas_ = Texture::Create(kAtlasWidth, kAtlasHeight, TextureFormat::Alpha8, {}, name_ + " atlas");
   atlas_->mipmaps = false;
   atlas_->wrap = TextureWrap::Clamp;
   for (uint32_t cp = 32; cp < 127; ++cp) Bake(cp);
@@ -93,8 +94,17 @@ FontPtr Font::Load(const std::filesystem::path& path) {
     Log::Error("Font file {} cannot be read", path.string());
     return nullptr;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
+  // Read at its size in one go: kept for the font's life (glyphs are baked on demand), and
+  // grown byte by byte it would hold a third more.
+  in.seekg(0, std::ios::end);
+  std::streamoff length = in.tellg();
+  in.seekg(0, std::ios::beg);
+  std::vector<uint8_t> bytes(length > 0 ? size_t(length) : 0);
+  if (!bytes.empty()) in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+  if (!in) {
+    Log::Error("Font file {} cannot be read", path.string());
+    return nullptr;
+  }
   return FromBytes(std::move(bytes), path.filename().string());
 }
 
@@ -133,12 +143,12 @@ void Font::Bake(uint32_t codepoint) const {
   unsigned char* field = stbtt_GetGlyphSDF(&m.info, m.scale, g.index, kPadding, kOnEdge,
                                            kFieldPerBakePixel, &w, &h, &xoff, &yoff);
   if (!field) return;
-  if (m.cursorX + w + 1 > kAtlasSize) {
+  if (m.cursorX + w + 1 > kAtlasWidth) {
     m.cursorX = 1;
     m.cursorY += m.rowHeight + 1;
     m.rowHeight = 0;
   }
-  if (m.cursorY + h + 1 > kAtlasSize || w + 2 > kAtlasSize) {
+  if (m.cursorY + h + 1 > kAtlasHeight || w + 2 > kAtlasWidth) {
     if (!m.loggedFull) {
       m.loggedFull = true;
       Log::Error("Font \"{}\": glyph atlas is full; further characters draw as '?'", name_);
@@ -150,14 +160,15 @@ void Font::Bake(uint32_t codepoint) const {
   std::span<uint8_t> px = atlas_->EditPixels();
   // The field's first row is its top; the atlas keeps its bottom row first.
   for (int r = 0; r < h; ++r)
-    std::memcpy(px.data() + size_t(m.cursorY + h - 1 - r) * kAtlasSize + size_t(m.cursorX),
+    std::memcpy(px.data() + size_t(m.cursorY + h - 1 - r) * kAtlasWidth + size_t(m.cursorX),
                 field + size_t(r) * size_t(w), size_t(w));
   stbtt_FreeSDF(field, nullptr);
   g.hasBitmap = true;
   g.offMin = Vec2(float(xoff), float(-(yoff + h)));
   g.offMax = Vec2(float(xoff + w), float(-yoff));
-  g.uvMin = Vec2(float(m.cursorX), float(m.cursorY)) / float(kAtlasSize);
-  g.uvMax = Vec2(float(m.cursorX + w), float(m.cursorY + h)) / float(kAtlasSize);
+  const Vec2 atlasSize{float(kAtlasWidth), float(kAtlasHeight)};
+  g.uvMin = Vec2(float(m.cursorX), float(m.cursorY)) / atlasSize;
+  g.uvMax = Vec2(float(m.cursorX + w), float(m.cursorY + h)) / atlasSize;
   m.cursorX += w + 1;
   m.rowHeight = std::max(m.rowHeight, h);
   atlas_->MarkChanged();

@@ -91,8 +91,8 @@ struct Target {
 };
 
 struct MeshUniforms {
-  GLint viewProj, shadowMatrix, texST, color, emission, fogColor, fogLine, cameraPos, ambient,
-      sunToLight, sunColor, shadowTexel, shadowBias, pointCount, pointPos, pointColor;
+  GLint viewProj, shadowMatrices, shadowTexelSizes, texST, color, emission, fogColor, fogLine,
+      cameraPos, ambient, sunToLight, sunColor, shadowTexel, pointCount, pointPos, pointColor;
 };
 
 // One build of the mesh shader. A program keeps its uniforms, so each holds the pass it was
@@ -105,10 +105,14 @@ struct MeshVariant {
   bool failed = false;
 };
 
-// Variant index: six feature bits and two bits of shadow filter radius.
+// Variant index: six feature bits, two bits of shadow filter radius, one of two cascades.
 constexpr uint32_t kTextured = 1, kVertexColor = 2, kLit = 4, kShadows = 8, kPointLights = 16,
-                   kFog = 32, kRadiusShift = 6;
-constexpr size_t kMeshVariants = 256;
+                   kFog = 32, kRadiusShift = 6, kRadiusMask = 3u << kRadiusShift,
+                   kTwoCascades = 256;
+constexpr size_t kMeshVariants = 512;
+// Every line of the mesh shader is in the fullest variant or the barest.
+constexpr uint32_t kFullestMesh = kTextured | kVertexColor | kLit | kShadows | kPointLights | kFog |
+                                  1u << kRadiusShift | kTwoCascades;
 
 GlMeshFeatures FeaturesOf(uint32_t key) {
   GlMeshFeatures f;
@@ -116,7 +120,8 @@ GlMeshFeatures FeaturesOf(uint32_t key) {
   f.vertexColor = key & kVertexColor;
   f.lit = key & kLit;
   f.shadows = key & kShadows;
-  f.shadowRadius = int(key >> kRadiusShift);
+  f.shadowRadius = int((key & kRadiusMask) >> kRadiusShift);
+  f.shadowCascades = key & kTwoCascades ? 2 : 1;
   f.pointLights = key & kPointLights;
   f.fog = key & kFog;
   return f;
@@ -132,9 +137,19 @@ uint32_t MeshKey(const Material& m, const LightingData& l) {
   if (m.shading != Shading::Lit) return key;
   key |= kLit;
   if (l.pointCount > 0) key |= kPointLights;
-  if (l.shadows) key |= kShadows | uint32_t(std::clamp(l.shadowFilterRadius, 0, 3)) << kRadiusShift;
+  if (!l.shadows) return key;
+  key |= kShadows | uint32_t(std::clamp(l.shadowFilterRadius, 0, 3)) << kRadiusShift;
+  if (l.shadowCascades > 1) key |= kTwoCascades;
   return key;
 }
+// One build of the canvas shader, made when a draw of its kind first comes.
+struct CanvasVariant {
+  GlProgram program;
+  GLint screen = -1;
+  bool built = false;
+  bool failed = false;
+};
+
 struct StreamUniforms {
   GLint viewProj, distanceField, threshold, fogOn, fogColor, fogRange, cameraPos;
 };
@@ -173,6 +188,42 @@ void Stream(GLenum target, GLuint buffer, size_t& capacity, const void* data, si
   if (bytes) glBufferSubData(target, 0, GLsizeiptr(bytes), data);
 }
 
+// The next mipmap level of a `width` x `height` image of `channels` bytes a pixel: each pixel
+// the mean of the 2x2 it covers (2x1 or 1x2 where a side is already 1).
+void HalveImage(const std::vector<uint8_t>& from, int width, int height, int channels,
+                std::vector<uint8_t>& to) {
+  int w = std::max(width / 2, 1), h = std::max(height / 2, 1);
+  to.resize(size_t(w) * size_t(h) * size_t(channels));
+  int dx = width > 1 ? 1 : 0, dy = height > 1 ? 1 : 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const size_t row0 = size_t(2 * y) * size_t(width), row1 = size_t(2 * y + dy) * size_t(width);
+      const size_t x0 = size_t(2 * x), x1 = size_t(2 * x + dx);
+      for (int c = 0; c < channels; ++c) {
+        auto at = [&](size_t row, size_t col) {
+          return unsigned(from[(row + col) * size_t(channels) + size_t(c)]);
+        };
+        unsigned sum = at(row0, x0) + at(row0, x1) + at(row1, x0) + at(row1, x1);
+        to[(size_t(y) * size_t(w) + size_t(x)) * size_t(channels) + size_t(c)] =
+            uint8_t((sum + 2) / 4);
+      }
+    }
+}
+
+// The count for a wish of `wanted` samples among the driver's `counts`: on a GPU the
+// smallest at or above it, else its largest; on a software renderer the largest at or
+// below it, else 0 (none).
+int PickSamples(const std::vector<int>& counts, int wanted, bool software) {
+  int below = 0, above = 0;
+  for (int c : counts) {
+    if (c < 2) continue;
+    if (c <= wanted) below = std::max(below, c);
+    if (c >= wanted && (!above || c < above)) above = c;
+  }
+  if (software) return below;
+  return above ? above : below;
+}
+
 }  // namespace
 
 struct GlBackend::Impl {
@@ -186,7 +237,8 @@ struct GlBackend::Impl {
   bool EnsureTarget(Target& t, int width, int height, int samples, bool colorTexture);
   void FreeTarget(Target& t);
   int ChooseSamples(int wanted, glm::ivec2 size);
-  void EnsureShadowMap(int size);
+  void EnsureShadowMap(int size, int cascades);
+  void UploadMipmaps(const Texture& t, bool storageMade);
   void BindInstances(uint32_t first);
   MeshVariant* UseMeshVariant(uint32_t key);
   bool BuildMeshVariant(MeshVariant& v, uint32_t key, bool es, std::string* error) const;
@@ -196,27 +248,42 @@ struct GlBackend::Impl {
   void SetPassUniforms(const MeshVariant& v);
   void DrainGarbage();
   void CheckErrors(const char* where);
+  bool WindowKeepsImage();
+  void ThrottleFrames();
+  const CanvasVariant* UseCanvasVariant(const Canvas2DDraw& draw);
+  bool BuildCanvasVariant(GlProgram& program, GlCanvasVariant variant, bool es,
+                          std::string* error) const;
 
   Window& window;
   uint64_t owner = gNextOwner++;
   std::shared_ptr<Garbage> garbage = std::make_shared<Garbage>();
-  GlProgram stream, sky, shadow, canvas;
+  GlProgram stream, sky, shadow;
   std::array<MeshVariant, kMeshVariants> meshVariants;
+  std::array<CanvasVariant, size_t(GlCanvasVariant::Count)> canvasVariants;
   // The camera pass being drawn (valid during DrawCameraPass) and its serial.
   const CameraPass* pass = nullptr;
   uint64_t passSerial = 0;
   MeshVariant* boundVariant = nullptr;
   StreamUniforms su{};
   SkyUniforms ku{};
-  GLint shadowViewProj = -1, canvasScreen = -1;
+  GLint shadowViewProj = -1;
   GLuint instanceBuffer = 0, streamVao = 0, streamVbo = 0, streamIbo = 0;
   GLuint canvasVao = 0, canvasVbo = 0, canvasIbo = 0, emptyVao = 0;
   size_t instanceCapacity = 0, streamVboCapacity = 0, streamIboCapacity = 0;
   size_t canvasVboCapacity = 0, canvasIboCapacity = 0;
   GLuint white = 0;
   GLuint shadowFramebuffer = 0, shadowTexture = 0;
-  int shadowSize = 0;
+  // Side of one cascade and their number: the map is shadowSize * cascades x shadowSize.
+  int shadowSize = 0, shadowCascades = 0;
+  // finalImage: the screen image when it cannot be the window's own (see windowKeepsImage).
   Target finalImage, sceneMs, sceneScaled;
+  // The window's framebuffer (GL name 0), as a target.
+  Target windowImage;
+  // The window's image survives a swap and the renderer is a CPU one: frames are composed
+  // in the window itself, which saves a full-screen copy each frame.
+  bool windowKeepsImage = false;
+  // Where this frame's screen image is composed (and the last finished one can be read).
+  Target* screenImage = &finalImage;
   Target* scene = &finalImage;
   glm::ivec2 screen{1, 1}, scaled{1, 1};
   int samples = 0;
@@ -227,13 +294,21 @@ struct GlBackend::Impl {
   int msaaWanted = -1;
   glm::ivec2 msaaSize{0, 0};
   int msaaChosen = 0;
+  // Sample counts the driver offers for colour renderbuffers; empty: unknown (probe).
+  std::vector<int> sampleCounts;
   std::vector<GpuVertex> scratch;
+  std::vector<uint8_t> mipFrom, mipTo;
   const Material* boundMaterial = nullptr;
   int errors = 0;
   int drawCalls = 0;
+  // Fences of the last two presented frames (see ThrottleFrames).
+  std::array<GLsync, 2> frameFences{};
+  int frameFence = 0;
 };
 
 GlBackend::Impl::~Impl() {
+  for (GLsync f : frameFences)
+    if (f) glDeleteSync(f);
   DrainGarbage();
   FreeTarget(finalImage);
   FreeTarget(sceneMs);
@@ -248,16 +323,14 @@ GlBackend::Impl::~Impl() {
 }
 
 bool GlBackend::Impl::Init() {
-  // Every line of the mesh shader is in one of these two; the rest are built when first drawn.
-  const uint32_t everything =
-      kTextured | kVertexColor | kLit | kShadows | kPointLights | kFog | 1u << kRadiusShift;
+  // The barest mesh variant; the others are built when first drawn (a failure is logged and
+  // its draws are skipped). Each linked program holds most of a megabyte of a software
+  // driver's memory, so none is built that no draw needs; CheckShaders builds them all.
   bool ok =
-      BuildMeshVariant(meshVariants[everything], everything, false, nullptr) &&
       BuildMeshVariant(meshVariants[0], 0, false, nullptr) &&
       stream.Build(kGlStreamShader.name, kGlStreamShader.vertex, kGlStreamShader.fragment, false) &&
       sky.Build(kGlSkyShader.name, kGlSkyShader.vertex, kGlSkyShader.fragment, false) &&
-      shadow.Build(kGlShadowShader.name, kGlShadowShader.vertex, kGlShadowShader.fragment, false) &&
-      canvas.Build(kGlCanvasShader.name, kGlCanvasShader.vertex, kGlCanvasShader.fragment, false);
+      shadow.Build(kGlShadowShader.name, kGlShadowShader.vertex, kGlShadowShader.fragment, false);
   if (!ok) return false;
 
   auto u = [](const GlProgram& p, const char* name) { return p.Uniform(name); };
@@ -267,11 +340,8 @@ bool GlBackend::Impl::Init() {
   ku = {u(sky, "u_skyInverse"), u(sky, "u_top"), u(sky, "u_horizon"), u(sky, "u_ground"),
         u(sky, "u_exponents")};
   shadowViewProj = u(shadow, "u_viewProj");
-  canvasScreen = u(canvas, "u_screen");
   glUseProgram(stream.Id());
   glUniform1i(u(stream, "u_tex"), 0);
-  glUseProgram(canvas.Id());
-  glUniform1i(u(canvas, "u_tex"), 0);
   glUseProgram(0);
 
   glGenBuffers(1, &instanceBuffer);
@@ -319,13 +389,28 @@ bool GlBackend::Impl::Init() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  if (epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_internalformat_query")) {
+    GLint n = 0;
+    glGetInternalformativ(GL_RENDERBUFFER, GL_RGBA8, GL_NUM_SAMPLE_COUNTS, 1, &n);
+    sampleCounts.assign(size_t(std::clamp(n, 0, 32)), 0);
+    if (n > 0)
+      glGetInternalformativ(GL_RENDERBUFFER, GL_RGBA8, GL_SAMPLES, GLsizei(sampleCounts.size()),
+                            sampleCounts.data());
+  }
   const std::string& name = window.Gl().renderer;
   for (const char* cpu : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
     software |= name.find(cpu) != std::string::npos;
-  EnsureShadowMap(1);  // a valid depth texture on unit 1 even without shadows
+  EnsureShadowMap(1, 1);  // a valid depth texture on unit 1 even without shadows
   scratch.reserve(4096);
   glm::ivec2 size = window.DrawableSize();
-  if (!EnsureTarget(finalImage, size.x, size.y, 0, true)) return false;
+  windowImage.width = size.x;
+  windowImage.height = size.y;
+  windowKeepsImage = software && WindowKeepsImage();
+  if (windowKeepsImage) {
+    screenImage = &windowImage;
+    Log::Info("Frames are drawn straight into the window (it keeps its image after a swap)");
+  } else if (!EnsureTarget(finalImage, size.x, size.y, 0, true))
+    return false;
   CheckErrors("set-up");
   return errors == 0;
 }
@@ -442,11 +527,20 @@ GlTexture* GlBackend::Impl::PrepareTexture(const Texture& t) {
     }
   }
   glBindTexture(GL_TEXTURE_2D, gt->texture);
+  // A render target's pixels are what cameras draw; it has none on the CPU to send.
+  if (t.IsRenderTarget()) gt->uploadedVersion = t.Version();
   if (gt->uploadedVersion != t.Version()) {
     bool alpha = t.Format() == TextureFormat::Alpha8;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, t.Width(), t.Height(), 0,
-                 alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, t.Pixels().data());
+    // Pixels edited after the first upload (the font atlas as glyphs are added) go into the
+    // storage it has: specifying it anew would make the driver hold a second copy until the
+    // frames drawn with the old one are done.
+    if (gt->uploadedVersion > 0)
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.Width(), t.Height(), alpha ? GL_RED : GL_RGBA,
+                      GL_UNSIGNED_BYTE, t.Pixels().data());
+    else
+      glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, t.Width(), t.Height(), 0,
+                   alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, t.Pixels().data());
     if (alpha) {
       // Sampled as white with the stored value as alpha.
       const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
@@ -461,10 +555,30 @@ GlTexture* GlBackend::Impl::PrepareTexture(const Texture& t) {
     GLint wrap = t.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    if (t.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    if (t.mipmaps) UploadMipmaps(t, gt->uploadedVersion > 0);
     gt->uploadedVersion = t.Version();
   }
   return gt;
+}
+
+// Every smaller level of the bound texture, averaged here: a software driver would build a
+// blit shader for glGenerateMipmap, about two megabytes it then keeps.
+void GlBackend::Impl::UploadMipmaps(const Texture& t, bool storageMade) {
+  bool alpha = t.Format() == TextureFormat::Alpha8;
+  int channels = t.BytesPerPixel(), w = t.Width(), h = t.Height();
+  mipFrom.assign(t.Pixels().begin(), t.Pixels().end());
+  for (int level = 1; w > 1 || h > 1; ++level) {
+    HalveImage(mipFrom, w, h, channels, mipTo);
+    w = std::max(w / 2, 1);
+    h = std::max(h / 2, 1);
+    if (storageMade)
+      glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, w, h, alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE,
+                      mipTo.data());
+    else
+      glTexImage2D(GL_TEXTURE_2D, level, alpha ? GL_R8 : GL_RGBA8, w, h, 0,
+                   alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, mipTo.data());
+    mipFrom.swap(mipTo);
+  }
 }
 
 GLuint GlBackend::Impl::TextureName(const Texture* t) {
@@ -529,6 +643,75 @@ bool GlBackend::Impl::EnsureTarget(Target& t, int width, int height, int samples
   return true;
 }
 
+// True when the window has a depth buffer and its image is still there after a swap: a
+// single-buffered surface (SDL's offscreen driver), or a driver that presents by copying the
+// back buffer out (llvmpipe on X11). Then ReadScreen can read the last frame from the window.
+// Tried once: a marker colour (all but black, one frame) is presented and read back; a
+// swap chain that hands over another buffer shows anything but the marker.
+bool GlBackend::Impl::WindowKeepsImage() {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  GLint depthType = GL_NONE, depthBits = 0;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                        GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &depthType);
+  if (depthType != GL_NONE)
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                          GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+  if (depthBits < 16) return false;
+  const uint8_t marker[4] = {3, 1, 2, 255};
+  glClearColor(marker[0] / 255.0f, marker[1] / 255.0f, marker[2] / 255.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  window.Swap();
+  // Read in the window's own channel order (no conversion pass in the driver).
+  uint8_t seen[4] = {0, 0, 0, 0};
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, 1, 1, GL_BGRA, GL_UNSIGNED_BYTE, seen);
+  CheckErrors("trying the window's image");
+  return seen[0] == marker[2] && seen[1] == marker[1] && seen[2] == marker[0];
+}
+
+// Returns once the frame before the one just presented is drawn, so the driver never holds
+// more than two. A CPU renderer would otherwise let the game run several frames ahead, each
+// waiting with its binned triangles (megabytes) and each adding a frame of input lag.
+void GlBackend::Impl::ThrottleFrames() {
+  frameFences[size_t(frameFence)] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  frameFence ^= 1;
+  GLsync& previous = frameFences[size_t(frameFence)];
+  if (!previous) return;
+  constexpr GLuint64 kSecond = 1000000000;
+  glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, kSecond);
+  glDeleteSync(previous);
+  previous = nullptr;
+}
+
+bool GlBackend::Impl::BuildCanvasVariant(GlProgram& program, GlCanvasVariant variant, bool es,
+                                         std::string* error) const {
+  std::string defines = GlCanvasDefines(variant);
+  std::string name = std::string(kGlCanvasShader.name) + " " + std::to_string(int(variant));
+  return program.Build(name, defines + kGlCanvasShader.vertex, defines + kGlCanvasShader.fragment,
+                       es, error);
+}
+
+// The canvas build for `draw`'s kind, made on first use; null when it fails. Plain quads
+// share the textured build (with the white texture): one program less is about a megabyte
+// of driver memory less, and they cover little of the screen.
+const CanvasVariant* GlBackend::Impl::UseCanvasVariant(const Canvas2DDraw& draw) {
+  GlCanvasVariant kind = draw.shape == Canvas2DShape::Text          ? GlCanvasVariant::Text
+                         : draw.shape == Canvas2DShape::RoundedRect ? GlCanvasVariant::RoundedRect
+                                                                    : GlCanvasVariant::Textured;
+  CanvasVariant& v = canvasVariants[size_t(kind)];
+  if (!v.built && !v.failed) {
+    // A failure is logged by the build; the draws of that kind are skipped.
+    v.failed = !BuildCanvasVariant(v.program, kind, false, nullptr);
+    v.built = !v.failed;
+    if (v.built) {
+      v.screen = v.program.Uniform("u_screen");
+      glUseProgram(v.program.Id());
+      glUniform1i(v.program.Uniform("u_tex"), 0);
+    }
+  }
+  return v.built ? &v : nullptr;
+}
+
 int GlBackend::Impl::ChooseSamples(int wanted, glm::ivec2 size) {
   if (wanted == msaaWanted && size == msaaSize) return msaaChosen;
   msaaWanted = wanted;
@@ -537,10 +720,17 @@ int GlBackend::Impl::ChooseSamples(int wanted, glm::ivec2 size) {
   // A driver without the count rounds up. A GPU may take that for free; a CPU rasterizer
   // pays for every sample (llvmpipe has only 4x, so "2x" would cost what 4x does), so
   // there the preset's count is a limit: the largest count it really has below it, or none.
-  for (int s = wanted; s >= 2 && !msaaChosen; --s) {
-    if (!EnsureTarget(sceneMs, size.x, size.y, s, false)) break;
-    int got = sceneMs.actualSamples > 0 ? sceneMs.actualSamples : s;
-    if (!software || got <= wanted) msaaChosen = got;
+  if (!sampleCounts.empty()) {
+    // The driver lists its counts: no trial framebuffers (at 4x and 720p a trial costs
+    // 30 MB, which stays in the peak resident memory even when freed at once).
+    msaaChosen = PickSamples(sampleCounts, wanted, software);
+    if (msaaChosen && !EnsureTarget(sceneMs, size.x, size.y, msaaChosen, false)) msaaChosen = 0;
+  } else {
+    for (int s = wanted; s >= 2 && !msaaChosen; --s) {
+      if (!EnsureTarget(sceneMs, size.x, size.y, s, false)) break;
+      int got = sceneMs.actualSamples > 0 ? sceneMs.actualSamples : s;
+      if (!software || got <= wanted) msaaChosen = got;
+    }
   }
   if (!msaaChosen) {
     FreeTarget(sceneMs);
@@ -553,14 +743,16 @@ int GlBackend::Impl::ChooseSamples(int wanted, glm::ivec2 size) {
   return msaaChosen;
 }
 
-void GlBackend::Impl::EnsureShadowMap(int size) {
-  if (size == shadowSize) return;
+void GlBackend::Impl::EnsureShadowMap(int size, int cascades) {
+  if (size == shadowSize && cascades == shadowCascades) return;
   if (shadowTexture) glDeleteTextures(1, &shadowTexture);
   if (!shadowFramebuffer) glGenFramebuffers(1, &shadowFramebuffer);
   glGenTextures(1, &shadowTexture);
   glBindTexture(GL_TEXTURE_2D, shadowTexture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
+  // 16 bits resolve millimetres over the sun's few hundred metres of depth, in half the
+  // memory of 24 (which a software renderer would also have to read).
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size * cascades, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_SHORT, nullptr);
   // Linear filtering on a compare texture gives a 2x2 filtered tap per lookup.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -574,8 +766,9 @@ void GlBackend::Impl::EnsureShadowMap(int size) {
   glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-    Log::Error("GL shadow map of {} texels is incomplete", size);
+    Log::Error("GL shadow map of {} x {} texels is incomplete", size, size * cascades);
   shadowSize = size;
+  shadowCascades = cascades;
 }
 
 bool GlBackend::Impl::BuildMeshVariant(MeshVariant& v, uint32_t key, bool es,
@@ -587,10 +780,10 @@ bool GlBackend::Impl::BuildMeshVariant(MeshVariant& v, uint32_t key, bool es,
     return false;
   if (es) return true;  // a portability check only
   auto u = [&](const char* n) { return v.program.Uniform(n); };
-  v.u = {u("u_viewProj"),   u("u_shadowMatrix"), u("u_texST"),    u("u_color"),
-         u("u_emission"),   u("u_fogColor"),     u("u_fogLine"),  u("u_cameraPos"),
-         u("u_ambient"),    u("u_sunToLight"),   u("u_sunColor"), u("u_shadowTexel"),
-         u("u_shadowBias"), u("u_pointCount"),   u("u_pointPos"), u("u_pointColor")};
+  v.u = {u("u_viewProj"),    u("u_shadowMatrices"), u("u_shadowTexelSizes"), u("u_texST"),
+         u("u_color"),       u("u_emission"),       u("u_fogColor"),         u("u_fogLine"),
+         u("u_cameraPos"),   u("u_ambient"),        u("u_sunToLight"),       u("u_sunColor"),
+         u("u_shadowTexel"), u("u_pointCount"),     u("u_pointPos"),         u("u_pointColor")};
   // Colour textures on unit 0, the shadow map on unit 1: two sampler types must never share
   // a unit.
   glUseProgram(v.program.Id());
@@ -637,9 +830,11 @@ void GlBackend::Impl::SetPassUniforms(const MeshVariant& v) {
   SetVec3(mu.ambient, l.ambient);
   SetVec3(mu.sunToLight, l.hasSun ? -l.sunDirection : kUp);
   SetVec3(mu.sunColor, l.hasSun ? l.sunColor : Vec3(0.0f));
-  SetMatrix(mu.shadowMatrix, l.shadowMatrix);
-  glUniform1f(mu.shadowTexel, l.shadowMapSize > 0 ? 1.0f / float(l.shadowMapSize) : 0.0f);
-  glUniform1f(mu.shadowBias, l.shadowBias);
+  int cascades = std::clamp(l.shadowCascades, 1, kMaxShadowCascades);
+  glUniformMatrix4fv(mu.shadowMatrices, cascades, GL_FALSE, &l.shadowMatrices[0][0][0]);
+  glUniform1fv(mu.shadowTexelSizes, cascades, l.shadowTexelSizes.data());
+  float side = float(std::max(l.shadowMapSize, 1));
+  glUniform2f(mu.shadowTexel, 1.0f / side, 1.0f / (side * float(cascades)));
   float pos[kMaxPointLights * 4], color[kMaxPointLights * 3];
   for (int i = 0; i < l.pointCount; ++i) {
     const PointLightData& p = l.points[size_t(i)];
@@ -781,43 +976,62 @@ void GlBackend::BeginFrame(const QualityPreset& quality) {
   m.scaled = glm::max(glm::ivec2(glm::round(Vec2(m.screen) * scale)), glm::ivec2(1));
   int wanted = std::min(quality.msaaSamples, m.maxSamples);
   m.samples = wanted > 1 ? m.ChooseSamples(wanted, m.scaled) : 0;
-  m.EnsureTarget(m.finalImage, m.screen.x, m.screen.y, 0, true);
+  m.windowImage.width = m.screen.x;
+  m.windowImage.height = m.screen.y;
+  // A multisampled image resolves only into one of its own format: the window's may differ.
+  bool direct = m.windowKeepsImage && !m.samples;
+  if (direct) {
+    m.FreeTarget(m.finalImage);
+    m.screenImage = &m.windowImage;
+  } else {
+    m.EnsureTarget(m.finalImage, m.screen.x, m.screen.y, 0, true);
+    m.screenImage = &m.finalImage;
+  }
   bool resize = m.scaled != m.screen;
   if (resize && !m.EnsureTarget(m.sceneScaled, m.scaled.x, m.scaled.y, 0, true)) {
     resize = false;
     m.scaled = m.screen;
   }
-  m.scene = m.samples ? &m.sceneMs : resize ? &m.sceneScaled : &m.finalImage;
-  if (quality.shadowMapSize > 0) m.EnsureShadowMap(quality.shadowMapSize);
+  if (!resize) m.FreeTarget(m.sceneScaled);
+  m.scene = m.samples ? &m.sceneMs : resize ? &m.sceneScaled : m.screenImage;
+  if (quality.shadowMapSize > 0)
+    m.EnsureShadowMap(quality.shadowMapSize,
+                      std::clamp(quality.shadowCascades, 1, kMaxShadowCascades));
 }
 
 void GlBackend::DrawShadowPass(const ShadowPass& pass, const FrameGeometry& geometry) {
   Impl& m = *impl_;
-  m.EnsureShadowMap(std::max(pass.mapSize, 1));
+  int cascades = std::clamp(pass.cascadeCount, 1, kMaxShadowCascades);
+  m.EnsureShadowMap(std::max(pass.mapSize, 1), cascades);
   glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFramebuffer);
-  glViewport(0, 0, m.shadowSize, m.shadowSize);
+  glViewport(0, 0, m.shadowSize, m.shadowSize * cascades);
   glDisable(GL_SCISSOR_TEST);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
-  if (pass.casters.empty()) return;
+  if (geometry.instances.empty()) return;
   Stream(GL_ARRAY_BUFFER, m.instanceBuffer, m.instanceCapacity, geometry.instances.data(),
          geometry.instances.size_bytes());
   glDisable(GL_BLEND);
-  // Both faces: thin pieces and open meshes still cast; the slope offset fights acne.
+  // Both faces: thin pieces and open meshes still cast. The slope offset keeps surfaces
+  // that face the sun at a glancing angle from shadowing themselves.
   glDisable(GL_CULL_FACE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
   glUseProgram(m.shadow.Id());
-  SetMatrix(m.shadowViewProj, pass.viewProjection);
-  for (const DrawBatch& b : pass.casters) {
-    GlMesh* gm = m.PrepareMesh(*b.mesh);
-    if (gm->indexCount == 0) continue;
-    m.BindInstances(b.firstInstance);
-    glDrawElementsInstanced(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr,
-                            GLsizei(b.instanceCount));
-    ++m.drawCalls;
+  for (int c = 0; c < cascades; ++c) {
+    const ShadowCascade& cascade = pass.cascades[size_t(c)];
+    glViewport(0, c * m.shadowSize, m.shadowSize, m.shadowSize);
+    SetMatrix(m.shadowViewProj, cascade.viewProjection);
+    for (const DrawBatch& b : cascade.casters) {
+      GlMesh* gm = m.PrepareMesh(*b.mesh);
+      if (gm->indexCount == 0) continue;
+      m.BindInstances(b.firstInstance);
+      glDrawElementsInstanced(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr,
+                              GLsizei(b.instanceCount));
+      ++m.drawCalls;
+    }
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
@@ -892,7 +1106,7 @@ void GlBackend::DrawCameraPass(const CameraPass& pass, const FrameGeometry& geom
 
 void GlBackend::FinishScene(bool screenDrawn) {
   Impl& m = *impl_;
-  Target& out = m.finalImage;
+  Target& out = *m.screenImage;
   if (!screenDrawn) {
     glBindFramebuffer(GL_FRAMEBUFFER, out.framebuffer);
     glViewport(0, 0, out.width, out.height);
@@ -916,8 +1130,8 @@ void GlBackend::FinishScene(bool screenDrawn) {
 void GlBackend::DrawCanvas(const Canvas2D& canvas) {
   Impl& m = *impl_;
   if (canvas.Draws().empty()) return;
-  glBindFramebuffer(GL_FRAMEBUFFER, m.finalImage.framebuffer);
-  glViewport(0, 0, m.finalImage.width, m.finalImage.height);
+  glBindFramebuffer(GL_FRAMEBUFFER, m.screenImage->framebuffer);
+  glViewport(0, 0, m.screenImage->width, m.screenImage->height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   SetBlend(BlendMode::AlphaBlend);
@@ -926,10 +1140,16 @@ void GlBackend::DrawCanvas(const Canvas2D& canvas) {
          canvas.Vertices().size_bytes());
   Stream(GL_ELEMENT_ARRAY_BUFFER, m.canvasIbo, m.canvasIboCapacity, canvas.Indices().data(),
          canvas.Indices().size_bytes());
-  glUseProgram(m.canvas.Id());
   Vec2 size = glm::max(canvas.Size(), Vec2(1.0f));
-  glUniform2f(m.canvasScreen, size.x, size.y);
+  const CanvasVariant* bound = nullptr;
   for (const Canvas2DDraw& d : canvas.Draws()) {
+    const CanvasVariant* v = m.UseCanvasVariant(d);
+    if (!v) continue;
+    if (v != bound) {
+      bound = v;
+      glUseProgram(v->program.Id());
+      glUniform2f(v->screen, size.x, size.y);
+    }
     if (d.clipped) {
       glEnable(GL_SCISSOR_TEST);
       int x = int(std::floor(d.clip.x)), y = int(std::floor(d.clip.y));
@@ -951,58 +1171,73 @@ void GlBackend::DrawCanvas(const Canvas2D& canvas) {
 
 void GlBackend::Present() {
   Impl& m = *impl_;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, m.finalImage.framebuffer);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, m.finalImage.width, m.finalImage.height, 0, 0, m.screen.x, m.screen.y,
-                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  if (m.screenImage != &m.windowImage) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.finalImage.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, m.finalImage.width, m.finalImage.height, 0, 0, m.screen.x, m.screen.y,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   m.CheckErrors("the frame");
   m.window.Swap();
+  m.ThrottleFrames();
 }
 
 bool GlBackend::ReadScreen(std::vector<uint8_t>& rgba, int& width, int& height) {
   Impl& m = *impl_;
-  const Target& t = m.finalImage;
-  if (!t.framebuffer) return false;
+  const Target& t = *m.screenImage;
+  bool inWindow = &t == &m.windowImage;
+  if (!inWindow && !t.framebuffer) return false;
   width = t.width;
   height = t.height;
   rgba.resize(size_t(width) * size_t(height) * 4);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, t.framebuffer);
-  glReadBuffer(GL_COLOR_ATTACHMENT0);
+  // The window's own read buffer is already the one it shows (front or only buffer). It is
+  // read in its own channel order and swapped here: a converting read makes the driver keep
+  // a screen-sized staging image.
+  if (!inWindow) glReadBuffer(GL_COLOR_ATTACHMENT0);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  glReadPixels(0, 0, width, height, inWindow ? GL_BGRA : GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  if (inWindow)
+    for (size_t i = 0; i < rgba.size(); i += 4) std::swap(rgba[i], rgba[i + 2]);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   m.CheckErrors("reading the screen");
   return true;
 }
 
-bool GlBackend::CheckEsShaders(std::string& report) const {
+bool GlBackend::CheckShaders(bool es, std::string& report) const {
   report.clear();
-  if (!epoxy_has_gl_extension("GL_ARB_ES3_compatibility") && epoxy_gl_version() < 43) {
+  if (es && !epoxy_has_gl_extension("GL_ARB_ES3_compatibility") && epoxy_gl_version() < 43) {
     report = "this context does not compile GLSL ES 3.00";
     return false;
   }
   bool ok = true;
   // The fullest and the barest mesh variants between them hold every line of its source.
-  const uint32_t everything =
-      kTextured | kVertexColor | kLit | kShadows | kPointLights | kFog | 1u << kRadiusShift;
-  for (uint32_t key : {everything, 0u, uint32_t(kLit | kShadows)}) {
+  for (uint32_t key : {kFullestMesh, 0u, uint32_t(kLit | kShadows)}) {
     MeshVariant v;
     std::string error;
-    if (!impl_->BuildMeshVariant(v, key, true, &error)) {
+    if (!impl_->BuildMeshVariant(v, key, es, &error)) {
       ok = false;
       report += std::string(kGlMeshShader.name) + " " + std::to_string(key) + ": " + error + "\n";
     }
   }
-  for (const GlShaderSource* s :
-       {&kGlStreamShader, &kGlSkyShader, &kGlShadowShader, &kGlCanvasShader}) {
+  for (int c = 0; c < int(GlCanvasVariant::Count); ++c) {
     GlProgram p;
     std::string error;
-    if (!p.Build(s->name, s->vertex, s->fragment, true, &error)) {
+    if (!impl_->BuildCanvasVariant(p, GlCanvasVariant(c), es, &error)) {
+      ok = false;
+      report += std::string(kGlCanvasShader.name) + " " + std::to_string(c) + ": " + error + "\n";
+    }
+  }
+  for (const GlShaderSource* s : {&kGlStreamShader, &kGlSkyShader, &kGlShadowShader}) {
+    GlProgram p;
+    std::string error;
+    if (!p.Build(s->name, s->vertex, s->fragment, es, &error)) {
       ok = false;
       report += std::string(s->name) + ": " + error + "\n";
     }
   }
+  glUseProgram(0);  // the programs built here are gone
   return ok;
 }
 

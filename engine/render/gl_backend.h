@@ -46,9 +46,11 @@ class GlBackend final : public RenderBackend {
   /// (a GPU) or below, else none (a software renderer; llvmpipe has only 4x).
   int SceneSamples() const;
   glm::ivec2 SceneSize() const;
-  /// Builds every shader again as GLSL ES 3.00 (phones); false with the failures in
-  /// `report` when one does not build (or the context takes no ES shaders).
-  bool CheckEsShaders(std::string& report) const;
+  /// Builds every shader again: as GLSL ES 3.00 (phones) when `es`, else as the game runs
+  /// them (the fullest mesh variant among them, which frames build only when they need it);
+  /// false with the failures in `report` when one does not build (or the context takes no
+  /// ES shaders).
+  bool CheckShaders(bool es, std::string& report) const;
 
  private:
   struct Impl;

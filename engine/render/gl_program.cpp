@@ -70,6 +70,12 @@ bool GlProgram::Build(std::string_view name, std::string_view vertex, std::strin
       program = 0;
     }
   }
+  // Detached, the compiled stages are freed now; attached, the driver would keep their
+  // compiler IR (megabytes on Mesa) for as long as the program lives.
+  if (program) {
+    glDetachShader(program, vs);
+    glDetachShader(program, fs);
+  }
   if (vs) glDeleteShader(vs);
   if (fs) glDeleteShader(fs);
   if (!program) {

@@ -34,8 +34,14 @@ out vec4 v_color;
 out vec3 v_normal;
 #endif
 #ifdef SHADOWS
-uniform mat4 u_shadowMatrix;
-out vec3 v_shadowPos;
+uniform mat4 u_shadowMatrices[SHADOW_CASCADES];
+// Per cascade: the side of a texel in metres (the normal offset).
+uniform float u_shadowTexelSizes[SHADOW_CASCADES];
+uniform vec3 u_sunToLight;
+out vec3 v_shadowPos0;
+#if SHADOW_CASCADES > 1
+out vec3 v_shadowPos1;
+#endif
 #endif
 #if defined(FOG) || defined(POINT_LIGHTS)
 out vec3 v_worldPos;
@@ -52,9 +58,17 @@ void main() {
   v_normal = a_normalMatrix * a_normal;
 #endif
 #ifdef SHADOWS
-  // The sun's projection is orthographic (w stays 1), so the divide can be per vertex.
-  vec4 s = u_shadowMatrix * world;
-  v_shadowPos = s.xyz / s.w;
+  // A point is looked up in the map a little out from its surface, on the side facing the
+  // sun and further where the light grazes it, so the surface does not shadow itself
+  // (stripes, blotches) while shadows stay attached to their casters. The sun's projection
+  // is orthographic: w stays 1 and the coordinates can be worked out per vertex.
+  vec3 n = normalize(v_normal);
+  float nl = dot(n, u_sunToLight);
+  vec3 out0 = (nl < 0.0 ? -n : n) * (1.0 + 2.0 * (1.0 - abs(nl)));
+  v_shadowPos0 = (u_shadowMatrices[0] * vec4(world.xyz + out0 * u_shadowTexelSizes[0], 1.0)).xyz;
+#if SHADOW_CASCADES > 1
+  v_shadowPos1 = (u_shadowMatrices[1] * vec4(world.xyz + out0 * u_shadowTexelSizes[1], 1.0)).xyz;
+#endif
 #endif
 #if defined(FOG) || defined(POINT_LIGHTS)
   v_worldPos = world.xyz;
@@ -78,10 +92,13 @@ uniform vec3 u_sunToLight;
 uniform vec3 u_sunColor;
 #endif
 #ifdef SHADOWS
-in vec3 v_shadowPos;
+in vec3 v_shadowPos0;
+#if SHADOW_CASCADES > 1
+in vec3 v_shadowPos1;
+#endif
 uniform sampler2DShadow u_shadowMap;
-uniform float u_shadowTexel;
-uniform float u_shadowBias;
+// One texel of the whole map in texture coordinates.
+uniform vec2 u_shadowTexel;
 #endif
 #if defined(FOG) || defined(POINT_LIGHTS)
 in vec3 v_worldPos;
@@ -101,22 +118,39 @@ uniform vec4 u_color;
 layout(location = 0) out vec4 o_color;
 
 #ifdef SHADOWS
-float SunShadow(float ndl) {
-  vec3 p = v_shadowPos;
-  // Grazing light needs more bias against self-shadowing stripes.
-  float depth = p.z - u_shadowBias * (1.0 + 3.0 * (1.0 - ndl));
+// How much sun reaches the point, 0..1: one hardware-filtered 2x2 lookup (a bilinear blend
+// of four depth tests) or a square of them, in the finest cascade that covers the point. On a
+// software renderer each lookup costs about as much as the rest of the pixel's shading.
+float SunShadow() {
+  // The filter reaches this far around the point; the lookup stays clear of a cascade's
+  // edges so it never reads its neighbour's texels.
+  vec2 margin = u_shadowTexel * (0.5 * float(SHADOW_RADIUS) + 1.0);
+  vec2 width = vec2(1.0, 1.0 / float(SHADOW_CASCADES));
+  vec3 p = v_shadowPos0;
+  vec2 lo = margin, hi = width - margin;
+#if SHADOW_CASCADES > 1
+  bool near = all(greaterThan(p.xy, lo)) && all(lessThan(p.xy, hi)) && p.z < 1.0;
+  p = near ? p : v_shadowPos1;
+  lo = near ? lo : lo + vec2(0.0, width.y);
+  hi = near ? hi : hi + vec2(0.0, width.y);
+#endif
 #if SHADOW_RADIUS == 0
-  float lit = texture(u_shadowMap, vec3(p.xy, depth));
+  float lit = texture(u_shadowMap, p);
 #else
+  // (radius + 1)^2 taps a texel apart, centred on the point: each radius adds a texel to
+  // the filter's width (radius 1: four taps, a tent over 3x3 texels).
+  const int taps = SHADOW_RADIUS + 1;
   float lit = 0.0;
-  for (int y = -SHADOW_RADIUS; y <= SHADOW_RADIUS; ++y) {
-    for (int x = -SHADOW_RADIUS; x <= SHADOW_RADIUS; ++x)
-      lit += texture(u_shadowMap, vec3(p.xy + vec2(float(x), float(y)) * u_shadowTexel, depth));
+  for (int y = 0; y < taps; ++y) {
+    for (int x = 0; x < taps; ++x) {
+      vec2 offset = vec2(float(x), float(y)) - 0.5 * float(SHADOW_RADIUS);
+      lit += texture(u_shadowMap, vec3(p.xy + offset * u_shadowTexel, p.z));
+    }
   }
-  lit /= float((2 * SHADOW_RADIUS + 1) * (2 * SHADOW_RADIUS + 1));
+  lit /= float(taps * taps);
 #endif
   // Past the map's edges nothing is shadowed.
-  bool outside = any(lessThanEqual(p.xy, vec2(0.0))) || any(greaterThanEqual(p, vec3(1.0)));
+  bool outside = any(lessThanEqual(p.xy, lo)) || any(greaterThanEqual(p.xy, hi)) || p.z >= 1.0;
   return outside ? 1.0 : lit;
 }
 #endif
@@ -136,7 +170,7 @@ void main() {
   float ndl = max(dot(n, u_sunToLight), 0.0);
   vec3 light = u_ambient;
 #ifdef SHADOWS
-  light += u_sunColor * (ndl * SunShadow(ndl));
+  light += u_sunColor * (ndl * SunShadow());
 #else
   light += u_sunColor * ndl;
 #endif
@@ -166,6 +200,8 @@ std::string GlMeshDefines(const GlMeshFeatures& f) {
   if (f.lit && f.shadows) {
     s += "#define SHADOWS 1\n#define SHADOW_RADIUS ";
     s += char('0' + (f.shadowRadius < 0 ? 0 : f.shadowRadius > 3 ? 3 : f.shadowRadius));
+    s += "\n#define SHADOW_CASCADES ";
+    s += f.shadowCascades > 1 ? '2' : '1';
     s += "\n";
   }
   if (f.lit && f.pointLights) s += "#define POINT_LIGHTS 1\n";
@@ -255,6 +291,8 @@ void main() {
 void main() {}
 )"};
 
+// One build per kind of 2D draw (GlCanvasDefines): a software renderer would otherwise run
+// the texture fetch, both distance fields and every derivative for every pixel of the UI.
 const GlShaderSource kGlCanvasShader{"canvas", R"(
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
@@ -278,21 +316,35 @@ in vec4 v_shape;
 uniform sampler2D u_tex;
 layout(location = 0) out vec4 o_color;
 void main() {
-  // Everything needing derivatives is worked out before branching on the kind.
-  vec4 t = texture(u_tex, v_uv);
-  float w = max(fwidth(t.a) * 0.75, 1e-4);
+#if defined(CANVAS_TEXTURED)
+  o_color = v_color * texture(u_tex, v_uv);
+#elif defined(CANVAS_TEXT)
+  // Alpha is a distance field with its edge at shape.y.
+  float a = texture(u_tex, v_uv).a;
+  float w = max(fwidth(a) * 0.75, 1e-4);
+  o_color = vec4(v_color.rgb, v_color.a * smoothstep(v_shape.y - w, v_shape.y + w, a));
+#else
+  // Rounded rectangle: uv is the offset from its centre in pixels, shape.y the corner radius,
+  // shape.zw the half size.
   vec2 q = abs(v_uv) - (v_shape.zw - vec2(v_shape.y));
   float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - v_shape.y;
   float aa = max(fwidth(d), 1e-4);
-  vec4 c;
-  if (v_shape.x < 0.5)
-    c = v_color * t;
-  else if (v_shape.x < 1.5)
-    c = vec4(v_color.rgb, v_color.a * smoothstep(v_shape.y - w, v_shape.y + w, t.a));
-  else
-    c = vec4(v_color.rgb, v_color.a * clamp(0.5 - d / aa, 0.0, 1.0));
-  o_color = c;
+  o_color = vec4(v_color.rgb, v_color.a * clamp(0.5 - d / aa, 0.0, 1.0));
+#endif
 }
 )"};
+
+std::string GlCanvasDefines(GlCanvasVariant variant) {
+  switch (variant) {
+    case GlCanvasVariant::Textured:
+      return "#define CANVAS_TEXTURED 1\n";
+    case GlCanvasVariant::Text:
+      return "#define CANVAS_TEXT 1\n";
+    case GlCanvasVariant::RoundedRect:
+    case GlCanvasVariant::Count:
+      break;
+  }
+  return "#define CANVAS_ROUNDED_RECT 1\n";
+}
 
 }  // namespace sr

@@ -23,8 +23,14 @@ extern const GlShaderSource kGlStreamShader;
 extern const GlShaderSource kGlSkyShader;
 /// Depth of shadow casters seen from the sun.
 extern const GlShaderSource kGlShadowShader;
-/// The 2D list: textured quads, distance-field text and rounded rectangles.
+/// The 2D list: textured quads (plain ones with a white texture), distance-field text and
+/// rounded rectangles, one kind per build (GlCanvasDefines() put in front of both stages).
 extern const GlShaderSource kGlCanvasShader;
+
+/// The builds of kGlCanvasShader: one per kind of 2D draw.
+enum class GlCanvasVariant { Textured, Text, RoundedRect, Count };
+/// The #define line selecting `variant` in kGlCanvasShader.
+std::string GlCanvasDefines(GlCanvasVariant variant);
 
 /// What one variant of the mesh shader does.
 struct GlMeshFeatures {
@@ -32,7 +38,8 @@ struct GlMeshFeatures {
   bool vertexColor = false;  // multiplies in vertex colours
   bool lit = false;          // ambient and sun (else the colour as is)
   bool shadows = false;      // the sun's shadow map (lit only)
-  int shadowRadius = 0;      // filter half-width in texels, 0..3 (with shadows)
+  int shadowRadius = 0;      // filter width beyond 2x2 texels, 0..3 (with shadows)
+  int shadowCascades = 1;    // 1 or 2 (with shadows)
   bool pointLights = false;  // up to four point lights (lit only)
   bool fog = false;
 };

@@ -1,5 +1,7 @@
 #include "engine/render/null_render_backend.h"
 
+#include <algorithm>
+
 #include "engine/render/canvas2d.h"
 
 namespace sr {
@@ -24,7 +26,8 @@ void NullRenderBackend::Count(std::span<const DrawBatch> batches, const FrameGeo
 
 void NullRenderBackend::DrawShadowPass(const ShadowPass& pass, const FrameGeometry& geometry) {
   ++counts_.shadowPasses;
-  Count(pass.casters, geometry);
+  for (int c = 0; c < std::clamp(pass.cascadeCount, 0, kMaxShadowCascades); ++c)
+    Count(pass.cascades[size_t(c)].casters, geometry);
 }
 
 void NullRenderBackend::DrawCameraPass(const CameraPass& pass, const FrameGeometry& geometry) {

@@ -74,6 +74,9 @@ struct PointLightData {
 };
 
 inline constexpr int kMaxPointLights = 4;
+/// The sun's shadow map holds up to this many cascades: squares side by side, the first
+/// covering the nearest part of the view in the finest texels.
+inline constexpr int kMaxShadowCascades = 2;
 
 struct LightingData {
   Vec3 ambient{0.0f};
@@ -83,12 +86,17 @@ struct LightingData {
   Vec3 sunColor{1.0f};  // colour x intensity
   /// The sun's shadow map from this frame's shadow pass is used.
   bool shadows = false;
-  /// World point to shadow-map coordinates (x, y, depth all 0..1).
-  Mat4 shadowMatrix{1.0f};
+  /// Cascades in the map (1..kMaxShadowCascades).
+  int shadowCascades = 0;
+  /// Per cascade: world point to shadow-map coordinates (x, y across the whole map, depth,
+  /// all 0..1), the depth bias against self-shadowing already taken off.
+  std::array<Mat4, kMaxShadowCascades> shadowMatrices{Mat4(1.0f), Mat4(1.0f)};
+  /// Per cascade: the side of one texel in metres; a surface point is looked up this far
+  /// (times a slope factor) out along its normal, so it does not shadow itself.
+  std::array<float, kMaxShadowCascades> shadowTexelSizes{};
+  /// Texels on a side of one cascade.
   int shadowMapSize = 0;
   int shadowFilterRadius = 0;
-  /// Depth offset against self-shadowing, in shadow-map depth units (about one texel).
-  float shadowBias = 0.0f;
   std::array<PointLightData, kMaxPointLights> points{};
   int pointCount = 0;
   Fog fog;
@@ -116,11 +124,19 @@ struct CameraPass {
   std::span<const StreamDraw> streams;
 };
 
-/// Depth of the sun's shadow casters.
-struct ShadowPass {
+/// One cascade of the shadow map: the sun's view of part of the camera's, and what casts
+/// into it.
+struct ShadowCascade {
   Mat4 viewProjection{1.0f};
-  int mapSize = 1024;
   std::span<const DrawBatch> casters;
+};
+
+/// Depth of the sun's shadow casters: `cascadeCount` squares of `mapSize` texels side by
+/// side in one map (cascade i in x from i * mapSize).
+struct ShadowPass {
+  int mapSize = 1024;
+  int cascadeCount = 1;
+  std::array<ShadowCascade, kMaxShadowCascades> cascades{};
 };
 
 /// Per-pass buffers the batches and stream draws index into.

@@ -402,75 +402,102 @@ LightingData Renderer::MakeLighting(const PassView& view, const Light* sun) cons
 
 void Renderer::DrawShadows(const PassView& view, LightingData& lighting) {
   const QualityPreset& q = Quality();
-  float dist = std::min(q.shadowDistance, view.drawDistance);
-  float tanY = std::tan(view.fovY * 0.5f), tanX = tanY * view.aspect;
-  // A sphere around the part of the view that gets shadows.
-  Vec3 centre = view.position + view.forward * (dist * 0.5f);
-  float radius = std::sqrt(dist * dist * (0.25f + tanX * tanX + tanY * tanY));
-  Vec3 dir = lighting.sunDirection;
-  Vec3 up = std::abs(dir.y) > 0.99f ? kForward : kUp;
-  // Snap the centre to whole shadow texels so the map does not shimmer as the camera moves.
-  Mat4 axes = glm::lookAt(Vec3(0.0f), dir, up);
-  Vec3 local = Vec3(axes * Vec4(centre, 1.0f));
-  float texel = 2.0f * radius / float(q.shadowMapSize);
-  local.x = std::floor(local.x / texel) * texel;
-  local.y = std::floor(local.y / texel) * texel;
-  centre = Vec3(glm::inverse(axes) * Vec4(local, 1.0f));
-  // Reach far back towards the sun so tall casters outside the view still cast into it.
-  float back = radius + 150.0f;
-  Mat4 lightView = glm::lookAt(centre - dir * back, centre, up);
-  Mat4 lightProj = glm::ortho(-radius, radius, -radius, radius, 0.0f, back + radius);
-  Mat4 viewProj = lightProj * lightView;
-  auto inBox = [&](Vec3 c, float r) {
-    Vec3 p = Vec3(lightView * Vec4(c, 1.0f));
-    return std::abs(p.x) <= radius + r && std::abs(p.y) <= radius + r && -p.z >= -r &&
-           -p.z <= back + radius + r;
-  };
+  const int size = q.shadowMapSize;
+  const int count = std::clamp(q.shadowCascades, 1, kMaxShadowCascades);
+  const float dist = std::min(q.shadowDistance, view.drawDistance);
+  const float tanY = std::tan(view.fovY * 0.5f), tanX = tanY * view.aspect;
+  // Distance from the view axis to a corner of the view, per metre ahead.
+  const float spread = std::sqrt(tanX * tanX + tanY * tanY);
+  const Vec3 dir = lighting.sunDirection;
+  const Vec3 up = std::abs(dir.y) > 0.99f ? kForward : kUp;
+  const Mat4 axes = glm::lookAt(Vec3(0.0f), dir, up);
+  const Mat4 toTexture =
+      glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
 
+  ShadowPass pass;
+  pass.mapSize = size;
+  pass.cascadeCount = count;
   ResetPassBuffers();
-  for (const StaticBatch& b : batcher_->Batches())
-    if (b.castShadows && !b.material->Transparent() && inBox(b.centre, b.radius))
-      opaqueItems_.push_back({b.mesh.get(), b.material.get(), &kIdentity, 0.0f, false});
-  for (MeshRenderer* r : dynamic_.items) {
-    const Mesh* mesh = r->GetMesh().get();
-    const Material* material = r->GetMaterial().get();
-    if (!r->castShadows || !mesh || !material || material->Transparent()) continue;
-    if (mesh->IndexCount() == 0 || !mesh->Validate()) continue;
-    const Mat4& model = r->GetTransform().LocalToWorld();
-    Bounds world = mesh->LocalBounds().Transformed(model);
-    if (!inBox(world.Center(), glm::length(world.Extents()))) continue;
-    opaqueItems_.push_back({mesh, material, &model, 0.0f, false});
-  }
-  // Depth only: any material will do, so runs of one mesh share a draw.
-  std::sort(opaqueItems_.begin(), opaqueItems_.end(),
-            [](const DrawItem& a, const DrawItem& b) { return a.mesh->Id() < b.mesh->Id(); });
   casterBatches_.clear();
-  for (const DrawItem& item : opaqueItems_) {
-    uint32_t at = uint32_t(instances_.size());
-    instances_.push_back(MakeInstance(*item.model));
-    if (!casterBatches_.empty() && casterBatches_.back().mesh == item.mesh) {
-      ++casterBatches_.back().instanceCount;
-      continue;
+  std::array<size_t, kMaxShadowCascades + 1> firstCaster{};
+  for (int c = 0; c < count; ++c) {
+    // Cascade c shows the view from the camera out to `reach`: the smallest sphere around
+    // that part (centred on its far end for a view wider than 90 degrees across the
+    // corners). Unlike a box fitted to it, the sphere keeps its size as the camera turns, so
+    // texels do not crawl along shadow edges when it does.
+    float reach = c + 1 < count ? dist * std::clamp(q.shadowSplit, 0.05f, 1.0f) : dist;
+    float ahead = spread >= 1.0f ? reach : reach * (1.0f + spread * spread) * 0.5f;
+    float radius = spread >= 1.0f ? reach * spread : ahead;
+    Vec3 centre = view.position + view.forward * ahead;
+    // Snap the centre to whole texels so the map does not shimmer as the camera moves.
+    float texel = 2.0f * radius / float(size);
+    Vec3 local = Vec3(axes * Vec4(centre, 1.0f));
+    local.x = std::floor(local.x / texel) * texel;
+    local.y = std::floor(local.y / texel) * texel;
+    centre = Vec3(glm::inverse(axes) * Vec4(local, 1.0f));
+    // Reach far back towards the sun so tall casters outside the view still cast into it.
+    float back = radius + 150.0f;
+    Mat4 lightView = glm::lookAt(centre - dir * back, centre, up);
+    Mat4 lightProj = glm::ortho(-radius, radius, -radius, radius, 0.0f, back + radius);
+    Mat4 viewProj = lightProj * lightView;
+    auto inBox = [&](Vec3 p, float r) {
+      p = Vec3(lightView * Vec4(p, 1.0f));
+      return std::abs(p.x) <= radius + r && std::abs(p.y) <= radius + r && -p.z >= -r &&
+             -p.z <= back + radius + r;
+    };
+    opaqueItems_.clear();
+    for (const StaticBatch& b : batcher_->Batches())
+      if (b.castShadows && !b.material->Transparent() && inBox(b.centre, b.radius))
+        opaqueItems_.push_back({b.mesh.get(), b.material.get(), &kIdentity, 0.0f, false});
+    for (MeshRenderer* r : dynamic_.items) {
+      const Mesh* mesh = r->GetMesh().get();
+      const Material* material = r->GetMaterial().get();
+      if (!r->castShadows || !mesh || !material || material->Transparent()) continue;
+      if (mesh->IndexCount() == 0 || !mesh->Validate()) continue;
+      const Mat4& model = r->GetTransform().LocalToWorld();
+      Bounds world = mesh->LocalBounds().Transformed(model);
+      if (!inBox(world.Center(), glm::length(world.Extents()))) continue;
+      opaqueItems_.push_back({mesh, material, &model, 0.0f, false});
     }
-    casterBatches_.push_back({item.mesh, item.material, at, 1, false});
+    // Depth only: any material will do, so runs of one mesh share a draw.
+    std::sort(opaqueItems_.begin(), opaqueItems_.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.mesh->Id() < b.mesh->Id(); });
+    firstCaster[size_t(c)] = casterBatches_.size();
+    for (const DrawItem& item : opaqueItems_) {
+      uint32_t at = uint32_t(instances_.size());
+      instances_.push_back(MakeInstance(*item.model));
+      if (casterBatches_.size() > firstCaster[size_t(c)] &&
+          casterBatches_.back().mesh == item.mesh) {
+        ++casterBatches_.back().instanceCount;
+        continue;
+      }
+      casterBatches_.push_back({item.mesh, item.material, at, 1, false});
+    }
+    pass.cascades[size_t(c)].viewProjection = viewProj;
+    // Cascade c fills [c, c + 1) / count of the map's width; depths lose a bias of a texel
+    // against self-shadowing (the lookup's normal offset and the casters' slope offset do
+    // the rest).
+    Mat4 toCascade = glm::translate(Mat4(1.0f), Vec3(0.0f, float(c) / float(count), 0.0f)) *
+                     glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f / float(count), 1.0f));
+    Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.0f, 0.0f, -texel / (back + radius)));
+    lighting.shadowMatrices[size_t(c)] = bias * toCascade * toTexture * viewProj;
+    lighting.shadowTexelSizes[size_t(c)] = texel;
   }
+  firstCaster[size_t(count)] = casterBatches_.size();
+  for (int c = 0; c < count; ++c)
+    pass.cascades[size_t(c)].casters =
+        std::span<const DrawBatch>(casterBatches_)
+            .subspan(firstCaster[size_t(c)], firstCaster[size_t(c) + 1] - firstCaster[size_t(c)]);
   for (const DrawBatch& b : casterBatches_)
     stats_.triangles += int64_t(b.mesh->IndexCount() / 3) * b.instanceCount;
   stats_.shadowDrawCalls += int(casterBatches_.size());
   stats_.drawCalls += int(casterBatches_.size());
-
-  ShadowPass pass;
-  pass.viewProjection = viewProj;
-  pass.mapSize = q.shadowMapSize;
-  pass.casters = casterBatches_;
   backend_->DrawShadowPass(pass, {instances_, {}, {}});
 
-  Mat4 toTexture = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
   lighting.shadows = true;
-  lighting.shadowMatrix = toTexture * viewProj;
-  lighting.shadowMapSize = q.shadowMapSize;
+  lighting.shadowCascades = count;
+  lighting.shadowMapSize = size;
   lighting.shadowFilterRadius = q.shadowFilterRadius;
-  lighting.shadowBias = texel / (back + radius);
 }
 
 void Renderer::BuildParticles(const PassView& view) {

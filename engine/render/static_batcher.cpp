@@ -52,7 +52,7 @@ void StaticBatcher::Build(std::span<MeshRenderer* const> pieces, float cellSize)
                    [&](const Entry& a, const Entry& b) { return key(a) < key(b); });
 
   std::vector<Vec3> positions, normals;
-  std::vector<Vec4> colors, tangents;
+  std::vector<Vec4> colors;
   std::vector<Vec2> uvs;
   std::vector<uint32_t> indices;
   for (size_t begin = 0; begin < entries.size();) {
@@ -61,9 +61,16 @@ void StaticBatcher::Build(std::span<MeshRenderer* const> pieces, float cellSize)
     positions.clear();
     normals.clear();
     colors.clear();
-    tangents.clear();
     uvs.clear();
     indices.clear();
+    // A merged mesh keeps only the arrays some piece has (the backend fills in white and
+    // (0, 0) for missing ones), and no tangents: no shader reads them.
+    bool anyColors = false, anyUvs = false;
+    for (size_t i = begin; i < end; ++i) {
+      const Mesh& m = *entries[i].renderer->GetMesh();
+      anyColors |= !m.Colors().empty();
+      anyUvs |= !m.Uvs().empty();
+    }
     Bounds bounds;
     for (size_t i = begin; i < end; ++i) {
       const MeshRenderer& r = *entries[i].renderer;
@@ -81,10 +88,8 @@ void StaticBatcher::Build(std::span<MeshRenderer* const> pieces, float cellSize)
         Vec3 wn = normalMatrix * nrm;
         float len = glm::length(wn);
         normals.push_back(len > 1e-12f ? wn / len : kUp);
-        colors.push_back(m.Colors().empty() ? Vec4(1.0f) : m.Colors()[v]);
-        uvs.push_back(m.Uvs().empty() ? Vec2(0.0f) : m.Uvs()[v]);
-        Vec4 t = m.Tangents().empty() ? Vec4(1, 0, 0, 1) : m.Tangents()[v];
-        tangents.push_back(Vec4(glm::mat3(model) * Vec3(t), mirrored ? -t.w : t.w));
+        if (anyColors) colors.push_back(m.Colors().empty() ? Vec4(1.0f) : m.Colors()[v]);
+        if (anyUvs) uvs.push_back(m.Uvs().empty() ? Vec2(0.0f) : m.Uvs()[v]);
       }
       std::span<const uint32_t> tri = m.Triangles();
       for (size_t k = 0; k + 2 < tri.size(); k += 3) {
@@ -98,7 +103,6 @@ void StaticBatcher::Build(std::span<MeshRenderer* const> pieces, float cellSize)
     auto mesh = std::make_shared<Mesh>(first.GetMaterial()->Name() + " static batch");
     mesh->SetVertices(positions);
     mesh->SetNormals(normals);
-    mesh->SetTangents(tangents);
     mesh->SetColors(colors);
     mesh->SetUvs(uvs);
     mesh->SetTriangles(indices);

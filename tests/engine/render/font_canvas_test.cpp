@@ -118,11 +118,12 @@ Vec2 Centroid(const Canvas2D& c) {
   return sum / float(c.Vertices().size());
 }
 
-TEST(Canvas2D, QuadsShareDrawsUntilTextureOrClipChanges) {
+TEST(Canvas2D, QuadsShareDrawsUntilTextureKindOrClipChanges) {
   Canvas2D c;
   c.Begin({800, 600});
   TexturePtr a = Texture::Solid(kWhite), b = Texture::Solid(kBlack);
   c.FillRect({0, 0, 10, 10}, kWhite);
+  c.FillRect({10, 0, 10, 10}, kWhite);
   c.FillRoundedRect({0, 0, 10, 10}, 3, kWhite);
   c.DrawTexture(a, {0, 0, 10, 10});
   c.DrawTexture(a, {10, 0, 10, 10});
@@ -134,16 +135,21 @@ TEST(Canvas2D, QuadsShareDrawsUntilTextureOrClipChanges) {
   c.DrawTexture(b, {40, 0, 10, 10});
   c.PopClipRect();
   auto d = c.Draws();
-  ASSERT_EQ(d.size(), 5u);
+  ASSERT_EQ(d.size(), 6u);
+  // Plain quads share a draw; a rounded rectangle, though also untextured, is another kind.
   EXPECT_EQ(d[0].texture, nullptr);
+  EXPECT_EQ(d[0].shape, Canvas2DShape::Textured);
   EXPECT_EQ(d[0].indexCount, 12u);
-  EXPECT_EQ(d[1].indexCount, 12u);
-  EXPECT_EQ(d[2].texture, b);
-  EXPECT_TRUE(d[3].clipped);
-  EXPECT_EQ(d[3].clip.x, 50);
-  EXPECT_EQ(d[3].clip.width, 50);  // the inner clip stays inside the outer one
-  EXPECT_EQ(d[4].clip.width, 100);
-  EXPECT_EQ(c.Vertices().size(), 28u);
+  EXPECT_EQ(d[1].texture, nullptr);
+  EXPECT_EQ(d[1].shape, Canvas2DShape::RoundedRect);
+  EXPECT_EQ(d[1].indexCount, 6u);
+  EXPECT_EQ(d[2].indexCount, 12u);
+  EXPECT_EQ(d[3].texture, b);
+  EXPECT_TRUE(d[4].clipped);
+  EXPECT_EQ(d[4].clip.x, 50);
+  EXPECT_EQ(d[4].clip.width, 50);  // the inner clip stays inside the outer one
+  EXPECT_EQ(d[5].clip.width, 100);
+  EXPECT_EQ(c.Vertices().size(), 32u);
   c.Clear();
   EXPECT_TRUE(c.Draws().empty());
   EXPECT_TRUE(c.Vertices().empty());

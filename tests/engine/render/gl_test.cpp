@@ -48,9 +48,21 @@ TEST_F(GlRender, OffscreenGivesAGl33CoreContext) {
   EXPECT_EQ(window_->DrawableSize(), glm::ivec2(320, 240));
 }
 
-TEST_F(GlRender, ShadersAlsoBuildAsGlslEs300) {
-  std::string report;
-  EXPECT_TRUE(gl_->CheckEsShaders(report)) << report;
+TEST_F(GlRender, EveryShaderBuildsAsGlsl330AndAsGlslEs300) {
+  for (bool es : {false, true}) {
+    std::string report;
+    EXPECT_TRUE(gl_->CheckShaders(es, report)) << (es ? "ES: " : "desktop: ") << report;
+  }
+  // The backend still draws after the check's programs are gone.
+  renderer_->Settings().ambient = Vec3(1);
+  Object& o = scene().CreateObject("Box");
+  o.GetTransform().SetPosition({0, 0, 5});
+  o.AddComponent<MeshRenderer>(Primitives::Box({2, 2, 2}),
+                               Material::Create("Green", {0, 1, 0, 1}, Shading::Unlit));
+  AddCamera({0, 0, 0}, {0, 0, 1});
+  engine_.RunFrames(1);
+  Grab();
+  EXPECT_TRUE(ColorNear(At(160, 120), {0, 1, 0, 1}, 0.01f));
 }
 
 // A red box floating over grey ground, a far white wall in full fog, the sun from behind the

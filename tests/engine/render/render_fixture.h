@@ -50,7 +50,7 @@ class RecordingBackend final : public RenderBackend {
   }
   void DrawShadowPass(const ShadowPass& pass, const FrameGeometry& g) override {
     ++shadowPasses;
-    Copy(pass.casters, g, casters);
+    for (int c = 0; c < pass.cascadeCount; ++c) Copy(pass.cascades[size_t(c)].casters, g, casters);
   }
   void DrawCameraPass(const CameraPass& pass, const FrameGeometry& g) override {
     Pass p{pass.target, pass.position, pass.clear, pass.lighting, {}, {}, {}, 0};

@@ -212,17 +212,19 @@ TEST_F(RendererNull, ShadowPassOnlyWithASunAndShadowsInThePreset) {
     int quality;
     bool sun;
     int shadowPasses;
+    int casterDraws;  // the box, once in each cascade it reaches
   };
   Object& sunObject = scene().CreateObject("Sun");
   sunObject.GetTransform().SetEulerAngles({50, 0, 0});
   Light& sun = sunObject.AddComponent<Light>();
-  for (Case c : {Case{0, true, 0}, Case{1, true, 1}, Case{2, true, 1}, Case{1, false, 0}}) {
+  for (Case c :
+       {Case{0, true, 0, 0}, Case{1, true, 1, 2}, Case{2, true, 1, 2}, Case{1, false, 0, 0}}) {
     SCOPED_TRACE(c.quality);
     renderer_.SetQualityLevel(c.quality);
     sun.SetEnabled(c.sun);
     engine_.Frame(1 / 60.0f);
     EXPECT_EQ(backend().Counts().shadowPasses, c.shadowPasses);
-    EXPECT_EQ(renderer_.Stats().shadowDrawCalls, c.shadowPasses);
+    EXPECT_EQ(renderer_.Stats().shadowDrawCalls, c.casterDraws);
   }
 }
 
