@@ -8,9 +8,11 @@
 //                     headless engine with the app's services; the first build of the process
 //                     and the median of the later ones. Target 0.3 s. The whole headless
 //                     process (`--headless --scene 2 --frames 1`) is timed beside it.
-//   peak memory       ru_maxrss of `skyramp --scene 2 --frames N` windowed (offscreen GL) and
-//                     headless, N frames into the level. Targets 150 MB and 60 MB. The
-//                     windowed start-up scene shows what window, GL driver and services take.
+//   peak memory       ru_maxrss of the game, windowed (offscreen GL) and headless, while the
+//                     autopilot drives career level 0 to its finish (a scenario: every coin,
+//                     checkpoint, effect and the complete panel). Targets 150 MB and 60 MB.
+//                     The windowed start-up scene shows what window, GL driver and services
+//                     take.
 //   level fps         career level 0 at 1280x720, medium preset, GL on Mesa's llvmpipe,
 //                     accelerator held. Target 60 fps. Baselines of the same run: the low
 //                     preset, and the same frames headless (no drawing). This process's
@@ -380,9 +382,15 @@ int main(int argc, char** argv) {
         "%.3f s), median of %d  [reference game 0.44 s]\n",
         headlessProcess->wall, headlessProcess->cpu, o.runs);
 
-  // Windowed frames run on the real clock (at most 60 a second): 6 s or more, past the lights.
-  const auto windowed = RunGame({"--scene", "2", "--frames", "360"}, true);
-  const auto headless = RunGame({"--headless", "--scene", "2", "--frames", "600"}, false);
+  // The lights (4.5 s), the level (about 36 s at the autopilot's pace), the finish and the
+  // complete panel.
+  Scratch scenarioFolder;
+  const std::filesystem::path drive = scenarioFolder.Path() / "drive_level_0.json";
+  std::ofstream(drive) << R"({"steps": [{"set": {"Mode": 0, "LevelNo": 0}}, {"load": 2},
+    {"frames": 1}, {"key_down": "F8"}, {"key_up": "F8"}, {"expect_log": "Autopilot on"},
+    {"seconds": 52}, {"expect_active": {"Canvas/MissionComplete": true}}]})";
+  const auto windowed = RunGame({"--scenario", drive.string()}, true);
+  const auto headless = RunGame({"--headless", "--scenario", drive.string()}, false);
   // What the window, GL driver and services take before any level: the start-up scene.
   const auto bare = RunGame({"--scene", "0", "--frames", "1"}, true);
   ok = ok && windowed && headless && windowed->exitCode == 0 && headless->exitCode == 0;

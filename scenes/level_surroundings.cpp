@@ -496,7 +496,10 @@ Object& BuildSurroundings(Scene& scene, Object* parent, std::string_view themeNa
   ground.SetTag(std::string(theme.groundTag));
   ground.GetTransform().SetPosition({mid.x, -0.55f, mid.y});
   ground.GetTransform().SetLocalScale({4000.0f, 1.0f, 4000.0f});
-  ground.AddComponent<MeshRenderer>(palette.box, palette.Material(theme.groundLook), true);
+  // Nothing lies below the ground or the sea for them to shadow, and as casters they would
+  // fill the whole shadow map every frame.
+  ground.AddComponent<MeshRenderer>(palette.box, palette.Material(theme.groundLook), true)
+      .castShadows = false;
   ground.AddComponent<BoxCollider>();
 
   Scenery scenery(scene, root, palette, seed);
@@ -506,7 +509,9 @@ Object& BuildSurroundings(Scene& scene, Object* parent, std::string_view themeNa
     const Vec2 size = hi - lo + Vec2(2.0f * s);
     const float far = 2000.0f;
     auto sea = [&](Vec2 c, Vec2 extent) {
-      scenery.Piece("Sea", {c.x, 0.02f, c.y}, {extent.x, 0.05f, extent.y}, "sea", palette.box);
+      scenery.Piece("Sea", {c.x, 0.02f, c.y}, {extent.x, 0.05f, extent.y}, "sea", palette.box)
+          .GetComponent<MeshRenderer>()
+          ->castShadows = false;
     };
     sea({mid.x, hi.y + s + far * 0.5f}, {size.x + 2.0f * far, far});
     sea({mid.x, lo.y - s - far * 0.5f}, {size.x + 2.0f * far, far});

@@ -669,15 +669,23 @@ bool GlBackend::Impl::WindowKeepsImage() {
   return seen[0] == marker[2] && seen[1] == marker[1] && seen[2] == marker[0];
 }
 
-// Returns once the frame before the one just presented is drawn, so the driver never holds
-// more than two. A CPU renderer would otherwise let the game run several frames ahead, each
-// waiting with its binned triangles (megabytes) and each adding a frame of input lag.
+// Returns once the frame before the one just presented is drawn, so a GPU never holds more
+// than two; on a software renderer, once the one just presented is. A CPU renderer draws on
+// the game's own cores: recording the next frame while it draws this one buys little at 60
+// Hz and keeps a second frame of binned triangles (megabytes) and a frame of input lag.
 void GlBackend::Impl::ThrottleFrames() {
-  frameFences[size_t(frameFence)] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  constexpr GLuint64 kSecond = 1000000000;
+  GLsync& current = frameFences[size_t(frameFence)];
+  current = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  if (software) {
+    glClientWaitSync(current, GL_SYNC_FLUSH_COMMANDS_BIT, kSecond);
+    glDeleteSync(current);
+    current = nullptr;
+    return;
+  }
   frameFence ^= 1;
   GLsync& previous = frameFences[size_t(frameFence)];
   if (!previous) return;
-  constexpr GLuint64 kSecond = 1000000000;
   glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, kSecond);
   glDeleteSync(previous);
   previous = nullptr;

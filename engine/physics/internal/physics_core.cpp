@@ -58,6 +58,16 @@ void EraseOne(std::vector<T*>& v, T* x) {
   if (it != v.end()) v.erase(it);
 }
 
+// Bullet's default pools hold 4096 contact manifolds and pair algorithms, about 4.4 MB that
+// are all touched when the pools are built. The busiest level has under 300 pairs at once;
+// past the pools Bullet takes more from the heap.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
+
 }  // namespace
 
 Pose WorldPose(const Transform& t) {
@@ -92,7 +102,9 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 }
 
 PhysicsCore::PhysicsCore(const PhysicsSettings& settings)
-    : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+    : config_(PoolSizes()),
+      dispatcher_(&config_),
+      world_(&dispatcher_, &broadphase_, &solver_, &config_) {
   filter_.core = this;
   world_.getPairCache()->setOverlapFilterCallback(&filter_);
   world_.setGravity(ToBt(settings.gravity));
