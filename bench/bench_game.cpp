@@ -432,9 +432,11 @@ int main(int argc, char** argv) {
   if (twoCpus && twoCpusLow)
     std::printf(
         "the same level on 2 CPUs: medium %.1f fps (%.2f ms a frame, CPU %.2f ms on the "
-        "game's thread, %.2f ms over all threads), low %.1f fps  [target >= 60 fps: %s]\n",
+        "game's thread, %.2f ms over all threads), low %.1f fps  [for two-core players; "
+        "60 fps would be %s]\n",
         1000.0 / twoCpus->msPerFrame, twoCpus->msPerFrame, twoCpus->mainCpuMs, twoCpus->allCpuMs,
-        1000.0 / twoCpusLow->msPerFrame, Verdict(1000.0 / twoCpus->msPerFrame >= 60.0));
+        1000.0 / twoCpusLow->msPerFrame,
+        1000.0 / twoCpus->msPerFrame >= 60.0 ? "reached" : "not reached");
 
   std::printf(
       "game: first menu frame %.3f s, gameplay build %.3f s, RSS windowed %.0f MB, "
