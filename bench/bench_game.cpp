@@ -433,7 +433,7 @@ int main(int argc, char** argv) {
     std::printf(
         "the same level on 2 CPUs: medium %.1f fps (%.2f ms a frame, CPU %.2f ms on the "
         "game's thread, %.2f ms over all threads), low %.1f fps  [for two-core players; "
-        "60 fps would be %s]\n",
+        "60 fps %s]\n",
         1000.0 / twoCpus->msPerFrame, twoCpus->msPerFrame, twoCpus->mainCpuMs, twoCpus->allCpuMs,
         1000.0 / twoCpusLow->msPerFrame,
         1000.0 / twoCpus->msPerFrame >= 60.0 ? "reached" : "not reached");
