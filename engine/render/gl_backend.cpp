@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <string>
 
 #include "engine/core/log.h"
@@ -190,7 +191,7 @@ void Stream(GLenum target, GLuint buffer, size_t& capacity, const void* data, si
 
 // The next mipmap level of a `width` x `height` image of `channels` bytes a pixel: each pixel
 // the mean of the 2x2 it covers (2x1 or 1x2 where a side is already 1).
-void HalveImage(const std::vector<uint8_t>& from, int width, int height, int channels,
+void HalveImage(std::span<const uint8_t> from, int width, int height, int channels,
                 std::vector<uint8_t>& to) {
   int w = std::max(width / 2, 1), h = std::max(height / 2, 1);
   to.resize(size_t(w) * size_t(h) * size_t(channels));
@@ -566,9 +567,9 @@ GlTexture* GlBackend::Impl::PrepareTexture(const Texture& t) {
 void GlBackend::Impl::UploadMipmaps(const Texture& t, bool storageMade) {
   bool alpha = t.Format() == TextureFormat::Alpha8;
   int channels = t.BytesPerPixel(), w = t.Width(), h = t.Height();
-  mipFrom.assign(t.Pixels().begin(), t.Pixels().end());
+  std::span<const uint8_t> from = t.Pixels();
   for (int level = 1; w > 1 || h > 1; ++level) {
-    HalveImage(mipFrom, w, h, channels, mipTo);
+    HalveImage(from, w, h, channels, mipTo);
     w = std::max(w / 2, 1);
     h = std::max(h / 2, 1);
     if (storageMade)
@@ -578,6 +579,7 @@ void GlBackend::Impl::UploadMipmaps(const Texture& t, bool storageMade) {
       glTexImage2D(GL_TEXTURE_2D, level, alpha ? GL_R8 : GL_RGBA8, w, h, 0,
                    alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, mipTo.data());
     mipFrom.swap(mipTo);
+    from = mipFrom;
   }
 }
 

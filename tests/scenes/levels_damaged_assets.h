@@ -4,7 +4,6 @@
 // "track[N].piece". Removed with its content at the end.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <initializer_list>
@@ -12,31 +11,23 @@
 
 #include "engine/storage/files.h"
 #include "scenes/level_file.h"
+#include "tests/engine/storage/storage_test_util.h"
 
 namespace sr::testing {
 
 class DamagedAssets {
  public:
   explicit DamagedAssets(std::initializer_list<int> damaged = {}) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "skyramp-levels-damaged-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
+    if (folder_.Path().empty()) {
       ADD_FAILURE() << "no temporary folder";
       return;
     }
-    path_ = pattern;
-    std::filesystem::copy(kShipped, path_, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(kShipped, Path(), std::filesystem::copy_options::recursive);
     for (int level : damaged) Damage(level);
   }
-  ~DamagedAssets() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  DamagedAssets(const DamagedAssets&) = delete;
-  DamagedAssets& operator=(const DamagedAssets&) = delete;
 
-  const std::filesystem::path& Path() const { return path_; }
-  std::filesystem::path File(int level) const { return path_ / LevelFile::FileName(level); }
+  const std::filesystem::path& Path() const { return folder_.Path(); }
+  std::filesystem::path File(int level) const { return Path() / LevelFile::FileName(level); }
 
   /// Breaks one entry of level `level`'s file.
   void Damage(int level) {
@@ -57,7 +48,7 @@ class DamagedAssets {
       std::filesystem::path(SKYRAMP_SOURCE_DIR) / "assets";
 
  private:
-  std::filesystem::path path_;
+  sr::test::TempDir folder_;
 };
 
 }  // namespace sr::testing

@@ -3,7 +3,6 @@
 // loader then puts a marked stand-in in their place.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <set>
@@ -13,6 +12,7 @@
 #include "engine/core/log.h"
 #include "scenes/level_file.h"
 #include "scenes/level_track.h"
+#include "tests/engine/storage/storage_test_util.h"
 
 namespace sr {
 namespace {
@@ -213,13 +213,10 @@ TEST(LevelsFile, ABadFileIsRejectedWithTheFileTheEntryAndTheProblem) {
 // The stand-in keeps every list of levels whole; it is marked, so the game never plays it.
 TEST(LevelsFile, AMissingFileIsRejectedAndStoodInForByAMarkedLevel) {
   // A folder of its own: each file is checked once per process (level_library.h).
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "skyramp-levels-empty-XXXXXX").string();
-  ASSERT_TRUE(mkdtemp(pattern.data()));
-  const std::filesystem::path empty = pattern;
+  const sr::test::TempDir empty;
+  ASSERT_FALSE(empty.Path().empty());
   Log::Capture log;
-  const std::vector<LevelDef> levels = LoadLevels(empty);
-  std::filesystem::remove_all(empty);
+  const std::vector<LevelDef> levels = LoadLevels(empty.Path());
   ASSERT_EQ(levels.size(), 27u);
   EXPECT_TRUE(
       log.Contains(LogLevel::Error,
