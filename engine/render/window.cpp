@@ -156,9 +156,10 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
   w->window_ = open();
   if (!w->window_) {
     // Without the depth buffer the scene has framebuffers of its own, so try once more.
-    Log::Info("No window with a depth buffer ({}); trying without", SDL_GetError());
+    const std::string why = SDL_GetError();
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     w->window_ = open();
+    if (w->window_) Log::Info("The window has no depth buffer ({})", why);
   }
   if (!w->window_) {
     Log::Error("Cannot open a window on the \"{}\" video driver: {}", driver, SDL_GetError());
