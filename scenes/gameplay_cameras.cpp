@@ -5,7 +5,9 @@
 
 #include "cameras/camactive.h"
 #include "cameras/camerroate.h"
+#include "cameras/chase_override.h"
 #include "cameras/follow.h"
+#include "cameras/orbit_framing.h"
 #include "cameras/vehicle_camera.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/core/object.h"
@@ -17,10 +19,8 @@
 #include "gameplay/game_manager.h"
 #include "platform/bike_camera.h"
 #include "platform/car_camera.h"
-#include "scenes/gameplay_chase_override.h"
-#include "scenes/gameplay_keyboard_pedals.h"
-#include "scenes/gameplay_orbit_framing.h"
 #include "scenes/gameplay_scene_parts.h"
+#include "vehicles/keyboard_pedals.h"
 
 namespace sr {
 namespace {

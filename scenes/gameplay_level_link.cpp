@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "cameras/chase_override.h"
 #include "cameras/vehicle_camera.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -11,7 +12,6 @@
 #include "gameplay/timer_count_down.h"
 #include "platform/bike_camera.h"
 #include "platform/car_camera.h"
-#include "scenes/gameplay_chase_override.h"
 #include "scenes/level_root.h"
 
 namespace sr {

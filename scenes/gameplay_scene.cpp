@@ -6,6 +6,7 @@
 
 #include "ads/ad_loading_panel.h"
 #include "ads/ads_caller_qx.h"
+#include "ads/placement_keeper.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/clip_synth.h"
 #include "engine/core/engine.h"
@@ -13,6 +14,7 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/render/mesh_renderer.h"
+#include "gameplay/focus_pause.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/timer_count_down.h"
 #include "menus/music_player.h"
@@ -21,9 +23,7 @@
 #include "platform/sound_kit.h"
 #include "scenes/game_scenes.h"
 #include "scenes/gameplay_autopilot_switch.h"
-#include "scenes/gameplay_focus_pause.h"
 #include "scenes/gameplay_level_link.h"
-#include "scenes/gameplay_placement_keeper.h"
 #include "scenes/gameplay_scene_parts.h"
 #include "vehicles/skidmarks1.h"
 

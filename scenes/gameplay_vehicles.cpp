@@ -34,12 +34,12 @@
 #include "gameplay/slowmotions.h"
 #include "platform/car_engine_sound.h"
 #include "platform/vehicle_physics.h"
-#include "scenes/gameplay_bike_motion.h"
 #include "scenes/gameplay_scene_parts.h"
-#include "scenes/gameplay_wheel_visuals.h"
 #include "scenes/vehicle_models.h"
+#include "vehicles/gameplay_bike_motion.h"
 #include "vehicles/m_vehicle_controller.h"
 #include "vehicles/padel.h"
+#include "vehicles/wheel_visuals.h"
 
 namespace sr {
 namespace {

@@ -10,8 +10,8 @@
 #include "engine/core/scene.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/mesh_renderer.h"
+#include "gameplay/level_sky.h"
 #include "scenes/level_palette.h"
-#include "scenes/level_sky.h"
 
 namespace sr {
 namespace {

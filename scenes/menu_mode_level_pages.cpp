@@ -12,11 +12,11 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "gameplay/game_manager.h"
+#include "menus/damaged_modes.h"
 #include "menus/level_selection.h"
 #include "menus/main_menu.h"
 #include "platform/app_paths.h"
 #include "scenes/level_library.h"
-#include "scenes/menu_damaged_modes.h"
 #include "scenes/menu_scene_parts.h"
 #include "scenes/menu_widgets.h"
 

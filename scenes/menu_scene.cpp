@@ -3,6 +3,7 @@
 // listed in scenes/menu_scene_parts.h.
 
 #include "crosspromo/cross_promo_settings.h"
+#include "crosspromo/promo_reveal.h"
 #include "crosspromo/self_cross_promotion_handler.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -17,7 +18,6 @@
 #include "platform/daily_reward.h"
 #include "scenes/game_scenes.h"
 #include "scenes/menu_content.h"
-#include "scenes/menu_promo_reveal.h"
 #include "scenes/menu_scene_parts.h"
 #include "scenes/menu_stand.h"
 #include "scenes/menu_widgets.h"

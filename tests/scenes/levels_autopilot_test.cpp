@@ -16,9 +16,9 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/storage/kv_store.h"
+#include "gameplay/enemy_ram.h"
 #include "gameplay/enemyhealth.h"
 #include "platform/vehicle_physics.h"
-#include "scenes/enemy_ram.h"
 #include "vehicles/autopilot.h"
 #include "vehicles/m_vehicle_controller.h"
 

@@ -1,4 +1,4 @@
-#include "scenes/menu_promo_reveal.h"
+#include "crosspromo/promo_reveal.h"
 
 #include "crosspromo/self_cross_promotion_handler.h"
 #include "engine/core/object.h"

@@ -1,4 +1,4 @@
-#include "scenes/gameplay_wheel_visuals.h"
+#include "vehicles/wheel_visuals.h"
 
 #include "engine/core/object.h"
 #include "engine/physics/wheel_collider.h"

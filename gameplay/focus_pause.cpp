@@ -1,4 +1,4 @@
-#include "scenes/gameplay_focus_pause.h"
+#include "gameplay/focus_pause.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"

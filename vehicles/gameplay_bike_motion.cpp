@@ -1,4 +1,4 @@
-#include "scenes/gameplay_bike_motion.h"
+#include "vehicles/gameplay_bike_motion.h"
 
 #include "engine/core/object.h"
 #include "platform/vehicle_physics.h"

@@ -1,4 +1,4 @@
-#include "scenes/gameplay_placement_keeper.h"
+#include "ads/placement_keeper.h"
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"

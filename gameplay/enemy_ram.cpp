@@ -1,4 +1,4 @@
-#include "scenes/enemy_ram.h"
+#include "gameplay/enemy_ram.h"
 
 #include <glm/geometric.hpp>
 

@@ -1,4 +1,4 @@
-#include "scenes/menu_damaged_modes.h"
+#include "menus/damaged_modes.h"
 
 #include <fmt/format.h>
 

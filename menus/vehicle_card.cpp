@@ -1,4 +1,4 @@
-#include "scenes/menu_vehicle_card.h"
+#include "menus/vehicle_card.h"
 
 #include "engine/core/object.h"
 #include "engine/ui/image.h"

@@ -1,4 +1,4 @@
-#include "scenes/level_sky.h"
+#include "gameplay/level_sky.h"
 
 #include "engine/core/engine.h"
 #include "engine/render/renderer.h"

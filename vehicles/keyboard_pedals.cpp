@@ -1,4 +1,4 @@
-#include "scenes/gameplay_keyboard_pedals.h"
+#include "vehicles/keyboard_pedals.h"
 
 #include "cameras/vehicle_camera.h"
 #include "engine/core/engine.h"

@@ -1,4 +1,4 @@
-#include "scenes/gameplay_chase_override.h"
+#include "cameras/chase_override.h"
 
 #include "cameras/vehicle_camera.h"
 #include "platform/bike_camera.h"

@@ -1,4 +1,4 @@
-#include "scenes/gameplay_orbit_framing.h"
+#include "cameras/orbit_framing.h"
 
 #include <cmath>
 
