@@ -6,9 +6,9 @@
 #include <iostream>
 #include <ostream>
 
+#include "content/level_file.h"
 #include "engine/core/log.h"
 #include "scenes/level_autoplay.h"
-#include "scenes/level_file.h"
 
 namespace sr {
 

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/game_services.h"
+#include "content/level_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/net/reachability.h"
@@ -24,7 +25,6 @@
 #include "platform/app_paths.h"
 #include "scenes/game_scenes.h"
 #include "scenes/level_autoplay.h"
-#include "scenes/level_file.h"
 
 namespace {
 

@@ -36,6 +36,7 @@
 #include <system_error>
 
 #include "app/game_services.h"
+#include "content/level_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/net/reachability.h"
@@ -44,7 +45,6 @@
 #include "platform/app_paths.h"
 #include "scenes/game_scenes.h"
 #include "scenes/level_autoplay.h"
-#include "scenes/level_file.h"
 
 namespace {
 

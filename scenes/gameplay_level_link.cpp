@@ -4,6 +4,7 @@
 
 #include "cameras/chase_override.h"
 #include "cameras/vehicle_camera.h"
+#include "content/level_root.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/ui/text.h"
@@ -12,7 +13,6 @@
 #include "gameplay/timer_count_down.h"
 #include "platform/bike_camera.h"
 #include "platform/car_camera.h"
-#include "scenes/level_root.h"
 
 namespace sr {
 

@@ -4,6 +4,7 @@
 // manager activates the chosen ones, and each level's LevelRoot then hands it the level's own
 // numbers (checkpoints, laps, AI drivers) and its surroundings put their sky on the renderer.
 
+#include "content/level_builder.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -12,7 +13,6 @@
 #include "gameplay/game_manager.h"
 #include "platform/app_paths.h"
 #include "scenes/gameplay_scene_parts.h"
-#include "scenes/level_builder.h"
 
 namespace sr {
 namespace {

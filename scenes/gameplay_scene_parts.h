@@ -37,8 +37,8 @@
 #include <string>
 #include <vector>
 
+#include "content/vehicle_catalog.h"
 #include "engine/physics/physics_layers.h"
-#include "scenes/vehicle_catalog.h"
 
 namespace sr {
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 
+#include "content/vehicle_models.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/clip_synth.h"
 #include "engine/core/engine.h"
@@ -35,7 +36,6 @@
 #include "platform/car_engine_sound.h"
 #include "platform/vehicle_physics.h"
 #include "scenes/gameplay_scene_parts.h"
-#include "scenes/vehicle_models.h"
 #include "vehicles/gameplay_bike_motion.h"
 #include "vehicles/m_vehicle_controller.h"
 #include "vehicles/padel.h"

@@ -8,6 +8,9 @@
 
 #include <fmt/format.h>
 
+#include "content/level_file.h"
+#include "content/level_library.h"
+#include "content/level_root.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -23,9 +26,6 @@
 #include "platform/app_paths.h"
 #include "platform/vehicle_physics.h"
 #include "scenes/game_scenes.h"
-#include "scenes/level_file.h"
-#include "scenes/level_library.h"
-#include "scenes/level_root.h"
 #include "vehicles/autopilot.h"
 #include "vehicles/m_vehicle_controller.h"
 

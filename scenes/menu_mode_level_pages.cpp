@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "content/level_library.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
@@ -16,7 +17,6 @@
 #include "menus/level_selection.h"
 #include "menus/main_menu.h"
 #include "platform/app_paths.h"
-#include "scenes/level_library.h"
 #include "scenes/menu_scene_parts.h"
 #include "scenes/menu_widgets.h"
 

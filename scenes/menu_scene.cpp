@@ -2,6 +2,7 @@
 // main page, vehicle page, mode page, level page, and the dialogs over them. Object paths are
 // listed in scenes/menu_scene_parts.h.
 
+#include "content/menu_content.h"
 #include "crosspromo/cross_promo_settings.h"
 #include "crosspromo/promo_reveal.h"
 #include "crosspromo/self_cross_promotion_handler.h"
@@ -17,7 +18,6 @@
 #include "platform/app_paths.h"
 #include "platform/daily_reward.h"
 #include "scenes/game_scenes.h"
-#include "scenes/menu_content.h"
 #include "scenes/menu_scene_parts.h"
 #include "scenes/menu_stand.h"
 #include "scenes/menu_widgets.h"

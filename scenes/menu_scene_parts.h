@@ -29,8 +29,8 @@
 
 #include <vector>
 
-#include "scenes/menu_content.h"
-#include "scenes/vehicle_catalog.h"
+#include "content/menu_content.h"
+#include "content/vehicle_catalog.h"
 
 namespace sr {
 

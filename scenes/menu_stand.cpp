@@ -7,6 +7,7 @@
 #include "cameras/particle_rotator.h"
 #include "cameras/rotator.h"
 #include "cameras/selection_cam_movemoment.h"
+#include "content/vehicle_models.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
@@ -20,7 +21,6 @@
 #include "engine/render/primitives.h"
 #include "engine/render/renderer.h"
 #include "menus/vehicle_selection.h"
-#include "scenes/vehicle_models.h"
 
 namespace sr {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "scenes/vehicle_catalog.h"
+#include "content/vehicle_catalog.h"
 
 namespace sr {
 

@@ -6,11 +6,11 @@
 
 #include "ads/ad_loading_panel.h"
 #include "ads/ads_caller_qx.h"
+#include "content/vehicle_picture.h"
 #include "engine/core/object.h"
 #include "menus/vehicle_card.h"
 #include "menus/vehicle_selection.h"
 #include "scenes/menu_scene_parts.h"
-#include "scenes/menu_vehicle_picture.h"
 #include "scenes/menu_widgets.h"
 
 namespace sr {

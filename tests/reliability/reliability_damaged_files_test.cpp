@@ -16,6 +16,10 @@
 #include <vector>
 
 #include "app/scenario_runner.h"
+#include "content/level_file.h"
+#include "content/level_track.h"
+#include "content/menu_content.h"
+#include "content/vehicle_catalog.h"
 #include "crosspromo/cross_promo_settings.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -23,10 +27,6 @@
 #include "engine/storage/kv_store.h"
 #include "menus/menu_settings.h"
 #include "platform/ad_settings.h"
-#include "scenes/level_file.h"
-#include "scenes/level_track.h"
-#include "scenes/menu_content.h"
-#include "scenes/vehicle_catalog.h"
 #include "tests/crosspromo/crosspromo_test_util.h"
 
 namespace sr {

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "content/level_file.h"
+#include "content/level_root.h"
+#include "content/level_track.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "gameplay/checkpoint.h"
@@ -17,9 +20,6 @@
 #include "gameplay/spikes_death.h"
 #include "gameplay/track_info.h"
 #include "gameplay/turn_angle_trigger.h"
-#include "scenes/level_file.h"
-#include "scenes/level_root.h"
-#include "scenes/level_track.h"
 #include "tests/scenes/gamescene_fixture.h"
 
 namespace sr::testing {

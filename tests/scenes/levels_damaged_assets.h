@@ -9,8 +9,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "content/level_file.h"
 #include "engine/storage/files.h"
-#include "scenes/level_file.h"
 #include "tests/engine/storage/storage_test_util.h"
 
 namespace sr::testing {

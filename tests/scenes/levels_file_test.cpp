@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "content/level_file.h"
+#include "content/level_track.h"
 #include "engine/core/log.h"
-#include "scenes/level_file.h"
-#include "scenes/level_track.h"
 #include "tests/engine/storage/storage_test_util.h"
 
 namespace sr {

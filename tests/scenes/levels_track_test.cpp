@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "content/level_file.h"
+#include "content/level_track.h"
 #include "engine/core/log.h"
-#include "scenes/level_file.h"
-#include "scenes/level_track.h"
 
 namespace sr {
 namespace {

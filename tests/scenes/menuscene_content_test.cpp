@@ -8,6 +8,9 @@
 #include <set>
 #include <string>
 
+#include "content/menu_content.h"
+#include "content/vehicle_catalog.h"
+#include "content/vehicle_picture.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -15,10 +18,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
-#include "scenes/menu_content.h"
-#include "scenes/menu_vehicle_picture.h"
 #include "scenes/menu_widgets.h"
-#include "scenes/vehicle_catalog.h"
 
 namespace sr {
 namespace {

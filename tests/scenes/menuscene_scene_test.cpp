@@ -3,6 +3,8 @@
 
 #include <fmt/format.h>
 
+#include "content/menu_content.h"
+#include "content/vehicle_catalog.h"
 #include "engine/core/log.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/image.h"
@@ -11,8 +13,6 @@
 #include "menus/settings.h"
 #include "menus/vehicle_selection.h"
 #include "platform/ad_overlay.h"
-#include "scenes/menu_content.h"
-#include "scenes/vehicle_catalog.h"
 #include "tests/scenes/menuscene_fixture.h"
 
 namespace sr::testing {

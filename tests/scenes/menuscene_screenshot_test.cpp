@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "content/vehicle_catalog.h"
 #include "engine/render/gl_backend.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
@@ -16,7 +17,6 @@
 #include "engine/ui/ui_canvas2d_adapter.h"
 #include "engine/ui/ui_style.h"
 #include "menus/vehicle_selection.h"
-#include "scenes/vehicle_catalog.h"
 #include "tests/scenes/menuscene_fixture.h"
 
 namespace sr::testing {

@@ -10,9 +10,9 @@
 #include <set>
 #include <string>
 
+#include "content/vehicle_catalog.h"
 #include "engine/core/log.h"
 #include "engine/storage/files.h"
-#include "scenes/vehicle_catalog.h"
 
 namespace sr {
 namespace {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "content/vehicle_catalog.h"
+#include "content/vehicle_models.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -24,8 +26,6 @@
 #include "engine/render/primitives.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
-#include "scenes/vehicle_catalog.h"
-#include "scenes/vehicle_models.h"
 
 namespace sr {
 namespace {

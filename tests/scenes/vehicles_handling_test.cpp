@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "content/vehicle_catalog.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
@@ -17,7 +18,6 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 #include "platform/vehicle_physics.h"
-#include "scenes/vehicle_catalog.h"
 
 namespace sr {
 namespace {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "content/vehicle_catalog.h"
+#include "content/vehicle_models.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -16,8 +18,6 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/null_render_backend.h"
 #include "engine/render/renderer.h"
-#include "scenes/vehicle_catalog.h"
-#include "scenes/vehicle_models.h"
 #include "vehicles/bike_motion.h"
 #include "vehicles/biker.h"
 #include "vehicles/padel.h"

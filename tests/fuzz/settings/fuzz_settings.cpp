@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "content/menu_content.h"
 #include "crosspromo/cross_promo_settings.h"
 #include "engine/core/log.h"
 #include "menus/menu_settings.h"
 #include "platform/ad_settings.h"
 #include "platform/remote_settings.h"
-#include "scenes/menu_content.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "content/vehicle_catalog.h"
 #include "engine/core/log.h"
-#include "scenes/vehicle_catalog.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {

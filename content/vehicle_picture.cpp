@@ -1,14 +1,14 @@
-#include "scenes/menu_vehicle_picture.h"
+#include "content/vehicle_picture.h"
 
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <vector>
 
+#include "content/vehicle_catalog.h"
+#include "content/vehicle_models.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
-#include "scenes/vehicle_catalog.h"
-#include "scenes/vehicle_models.h"
 
 namespace sr {
 namespace {

@@ -1,4 +1,4 @@
-#include "scenes/level_surroundings.h"
+#include "content/level_surroundings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,12 +6,12 @@
 #include <string>
 #include <unordered_map>
 
+#include "content/level_palette.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "gameplay/level_sky.h"
-#include "scenes/level_palette.h"
 
 namespace sr {
 namespace {

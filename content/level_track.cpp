@@ -1,4 +1,4 @@
-#include "scenes/level_track.h"
+#include "content/level_track.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,10 @@
-#include "scenes/level_root.h"
+#include "content/level_root.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
 
+#include "content/level_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -13,7 +14,6 @@
 #include "gameplay/position_manager.h"
 #include "gameplay/saved_state.h"
 #include "menus/level_selection.h"
-#include "scenes/level_file.h"
 
 namespace sr {
 

@@ -34,7 +34,7 @@
 #include <memory>
 #include <vector>
 
-#include "scenes/level_file.h"
+#include "content/level_file.h"
 
 namespace sr {
 

@@ -1,10 +1,10 @@
-#include "scenes/gameplay_autopilot_switch.h"
+#include "content/autopilot_switch.h"
 
+#include "content/level_root.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "gameplay/game_manager.h"
-#include "scenes/level_root.h"
 #include "vehicles/autopilot.h"
 
 namespace sr {

@@ -1,4 +1,4 @@
-#include "scenes/level_palette.h"
+#include "content/level_palette.h"
 
 #include <algorithm>
 #include <cmath>

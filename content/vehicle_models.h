@@ -16,9 +16,9 @@
 
 #include <vector>
 
+#include "content/vehicle_catalog.h"
 #include "engine/core/math.h"
 #include "engine/render/texture.h"
-#include "scenes/vehicle_catalog.h"
 #include "vehicles/ik_animator.h"
 
 namespace sr {

@@ -1,4 +1,4 @@
-#include "scenes/vehicle_catalog.h"
+#include "content/vehicle_catalog.h"
 
 #include <algorithm>
 #include <cmath>

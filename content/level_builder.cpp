@@ -1,4 +1,4 @@
-#include "scenes/level_builder.h"
+#include "content/level_builder.h"
 
 // Index: helpers for objects and blocks; LevelBuild (pieces: straight, ramp, turn, gap,
 // catch volumes; objects: gates, pickups, hazards, spawners; vehicles: enemies, opponents);
@@ -9,6 +9,10 @@
 
 #include <fmt/format.h>
 
+#include "content/level_palette.h"
+#include "content/level_root.h"
+#include "content/level_surroundings.h"
+#include "content/level_track.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -40,10 +44,6 @@
 #include "gameplay/wall.h"
 #include "gameplay/water_move.h"
 #include "platform/vehicle_physics.h"
-#include "scenes/level_palette.h"
-#include "scenes/level_root.h"
-#include "scenes/level_surroundings.h"
-#include "scenes/level_track.h"
 #include "vehicles/auto_drive.h"
 #include "vehicles/autopilot.h"
 #include "vehicles/m_vehicle_controller_ai.h"

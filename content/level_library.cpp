@@ -1,4 +1,4 @@
-#include "scenes/level_library.h"
+#include "content/level_library.h"
 
 #include <cassert>
 #include <memory>

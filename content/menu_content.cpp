@@ -1,4 +1,4 @@
-#include "scenes/menu_content.h"
+#include "content/menu_content.h"
 
 #include <nlohmann/json.hpp>
 

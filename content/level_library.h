@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "scenes/level_file.h"
+#include "content/level_file.h"
 
 namespace sr {
 

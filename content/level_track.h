@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "content/level_file.h"
 #include "engine/core/math.h"
-#include "scenes/level_file.h"
 #include "vehicles/autopilot.h"
 
 namespace sr {

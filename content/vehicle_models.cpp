@@ -2,7 +2,7 @@
 // (hull with wheel arches, cabin or cage, lights, extras, police light bar), the bikes (frame,
 // fork, crank and pedals, rider rig), and the thumbnail studio.
 
-#include "scenes/vehicle_models.h"
+#include "content/vehicle_models.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -1,4 +1,4 @@
-#include "scenes/level_file.h"
+#include "content/level_file.h"
 
 #include <algorithm>
 #include <array>
@@ -9,10 +9,10 @@
 #include <fmt/ranges.h>
 #include <nlohmann/json.hpp>
 
+#include "content/level_library.h"
+#include "content/level_track.h"
 #include "engine/core/log.h"
 #include "engine/storage/files.h"
-#include "scenes/level_library.h"
-#include "scenes/level_track.h"
 
 namespace sr {
 namespace {
