@@ -6,9 +6,9 @@
 #include <iostream>
 #include <ostream>
 
+#include "app/level_autoplay.h"
 #include "content/level_file.h"
 #include "engine/core/log.h"
-#include "scenes/level_autoplay.h"
 
 namespace sr {
 

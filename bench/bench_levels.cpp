@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/game_services.h"
+#include "app/level_autoplay.h"
 #include "content/level_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -24,7 +25,6 @@
 #include "gameplay/saved_keys.h"
 #include "platform/app_paths.h"
 #include "scenes/game_scenes.h"
-#include "scenes/level_autoplay.h"
 
 namespace {
 

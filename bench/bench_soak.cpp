@@ -36,6 +36,7 @@
 #include <system_error>
 
 #include "app/game_services.h"
+#include "app/level_autoplay.h"
 #include "content/level_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -44,7 +45,6 @@
 #include "engine/storage/kv_store.h"
 #include "platform/app_paths.h"
 #include "scenes/game_scenes.h"
-#include "scenes/level_autoplay.h"
 
 namespace {
 

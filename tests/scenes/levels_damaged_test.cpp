@@ -7,12 +7,12 @@
 
 #include <string>
 
+#include "app/level_autoplay.h"
 #include "content/level_file.h"
 #include "content/level_library.h"
 #include "content/level_root.h"
 #include "engine/core/log.h"
 #include "gameplay/saved_keys.h"
-#include "scenes/level_autoplay.h"
 #include "tests/scenes/gamescene_fixture.h"
 #include "tests/scenes/levels_damaged_assets.h"
 

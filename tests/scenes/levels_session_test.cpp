@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scenes/level_autoplay.h"
+#include "app/level_autoplay.h"
 #include "tests/scenes/gamescene_fixture.h"
 
 namespace sr::testing {

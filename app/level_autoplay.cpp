@@ -1,4 +1,4 @@
-#include "scenes/level_autoplay.h"
+#include "app/level_autoplay.h"
 
 #include <chrono>
 #include <cmath>
