@@ -35,10 +35,16 @@ endfunction()
 
 # Game folders and platform/ build one library each from every .cpp in the folder, so several
 # people can add files without editing a list. Links between them are made once all exist
-# (skyramp_link_game_libraries), since game folders refer to one another.
+# (skyramp_link_game_libraries), since game folders refer to one another. With RECURSE the
+# library takes the .cpp files of the folder's subfolders too (scenes/, a folder per scene).
 set(SKYRAMP_GAME_LIBS "" CACHE INTERNAL "")
 function(skyramp_folder_library name)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "RECURSE" "" "" ${ARGN})
+  if(ARG_RECURSE)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   if(NOT sources)
     set(sources ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
     file(WRITE ${sources} "// This folder has no sources yet.\n")

@@ -1,4 +1,4 @@
-#include "scenes/menu_stand.h"
+#include "scenes/menu/stand.h"
 
 #include <cmath>
 

@@ -17,7 +17,7 @@
 #include "menus/level_selection.h"
 #include "menus/main_menu.h"
 #include "platform/app_paths.h"
-#include "scenes/menu_scene_parts.h"
+#include "scenes/menu/scene_parts.h"
 #include "scenes/menu_widgets.h"
 
 namespace sr {

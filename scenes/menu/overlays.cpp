@@ -13,7 +13,7 @@
 #include "menus/achievements_manager.h"
 #include "menus/main_menu.h"
 #include "menus/settings.h"
-#include "scenes/menu_scene_parts.h"
+#include "scenes/menu/scene_parts.h"
 #include "scenes/menu_widgets.h"
 
 namespace sr {

@@ -8,7 +8,7 @@
 #include "engine/core/scene.h"
 #include "menus/achievements_manager.h"
 #include "menus/main_menu.h"
-#include "scenes/menu_scene_parts.h"
+#include "scenes/menu/scene_parts.h"
 #include "scenes/menu_widgets.h"
 
 namespace sr {

@@ -1,5 +1,5 @@
 #pragma once
-// The pieces of the menu scene's builder (scenes/menu_scene.cpp), one builder per page, and
+// The pieces of the menu scene's builder (scenes/menu/menu_scene.cpp), one builder per page, and
 // what they share while the scene is being built. Only the menu scene's files use this.
 //
 // Object paths (scenarios press and read these):
@@ -55,7 +55,7 @@ struct MenuSceneParts {
   Object* canvas = nullptr;
   MainMenu* menu = nullptr;
 
-  // The stand (menu_stand.h).
+  // The stand (stand.h).
   Object* standRoot = nullptr;
   Object* standCamera = nullptr;
   std::vector<Object*> standVehicles;

@@ -35,7 +35,7 @@
 #include "gameplay/slowmotions.h"
 #include "platform/car_engine_sound.h"
 #include "platform/vehicle_physics.h"
-#include "scenes/gameplay_scene_parts.h"
+#include "scenes/gameplay/scene_parts.h"
 #include "vehicles/gameplay_bike_motion.h"
 #include "vehicles/m_vehicle_controller.h"
 #include "vehicles/padel.h"

@@ -12,7 +12,7 @@
 #include "engine/render/light.h"
 #include "gameplay/game_manager.h"
 #include "platform/app_paths.h"
-#include "scenes/gameplay_scene_parts.h"
+#include "scenes/gameplay/scene_parts.h"
 
 namespace sr {
 namespace {

@@ -1,6 +1,6 @@
 // Scene 1: the menu. The display stand with the vehicles in 3D behind one canvas of pages:
 // main page, vehicle page, mode page, level page, and the dialogs over them. Object paths are
-// listed in scenes/menu_scene_parts.h.
+// listed in scenes/menu/scene_parts.h.
 
 #include "content/menu_content.h"
 #include "crosspromo/cross_promo_settings.h"
@@ -18,8 +18,8 @@
 #include "platform/app_paths.h"
 #include "platform/daily_reward.h"
 #include "scenes/game_scenes.h"
-#include "scenes/menu_scene_parts.h"
-#include "scenes/menu_stand.h"
+#include "scenes/menu/scene_parts.h"
+#include "scenes/menu/stand.h"
 #include "scenes/menu_widgets.h"
 
 namespace sr {

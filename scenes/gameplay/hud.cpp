@@ -10,7 +10,7 @@
 #include "engine/ui/ui_style.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/objective.h"
-#include "scenes/gameplay_scene_parts.h"
+#include "scenes/gameplay/scene_parts.h"
 #include "scenes/menu_widgets.h"
 #include "vehicles/driving_hud.h"
 

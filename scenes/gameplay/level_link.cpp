@@ -1,4 +1,4 @@
-#include "scenes/gameplay_level_link.h"
+#include "scenes/gameplay/level_link.h"
 
 #include <fmt/format.h>
 

@@ -2,7 +2,7 @@
 // level manager activates the chosen pair; the chase camera with the driving controls, the
 // orbit cameras, the start gantry, the HUD, the objective banner and countdown, the pause,
 // result and rate panels, the game-end ad placement, music and the shared sounds. Object
-// paths are listed in scenes/gameplay_scene_parts.h.
+// paths are listed in scenes/gameplay/scene_parts.h.
 
 #include "ads/ad_loading_panel.h"
 #include "ads/ads_caller_qx.h"
@@ -23,8 +23,8 @@
 #include "platform/bike_kit.h"
 #include "platform/sound_kit.h"
 #include "scenes/game_scenes.h"
-#include "scenes/gameplay_level_link.h"
-#include "scenes/gameplay_scene_parts.h"
+#include "scenes/gameplay/level_link.h"
+#include "scenes/gameplay/scene_parts.h"
 #include "vehicles/skidmarks1.h"
 
 namespace sr {

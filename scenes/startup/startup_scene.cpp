@@ -25,8 +25,8 @@ void BuildStartupScene(Scene& scene) {
   Object& canvas = MakeCanvas(scene);
   MakeText(canvas, "Title", "SKYRAMP", Layout::Centered({900, 160}, {0, 80}), UiFont::kTitle,
            UiPalette::kGold);
-  MakeText(canvas, "Tagline", "stunt driving", Layout::Centered({600, 60}, {0, -10}),
-           UiFont::kBody, UiPalette::kText);
+  MakeText(canvas, "Tagline", "stunt driving", Layout::Centered({600, 60}, {0, -10}), UiFont::kBody,
+           UiPalette::kText);
 
   Object& switcher = scene.CreateObject("SceneSwitch");
   switcher.AddComponent<SceneSwitch>().time = 3;

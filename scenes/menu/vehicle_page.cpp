@@ -10,7 +10,7 @@
 #include "engine/core/object.h"
 #include "menus/vehicle_card.h"
 #include "menus/vehicle_selection.h"
-#include "scenes/menu_scene_parts.h"
+#include "scenes/menu/scene_parts.h"
 #include "scenes/menu_widgets.h"
 
 namespace sr {

@@ -12,7 +12,7 @@
 #include "engine/core/scene.h"
 #include "engine/ui/ui_style.h"
 #include "gameplay/game_manager.h"
-#include "scenes/gameplay_scene_parts.h"
+#include "scenes/gameplay/scene_parts.h"
 #include "scenes/menu_widgets.h"
 
 namespace sr {

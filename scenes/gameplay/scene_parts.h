@@ -1,6 +1,7 @@
 #pragma once
-// The pieces of the gameplay scene's builder (scenes/gameplay_scene.cpp), one builder per part,
-// and what they share while the scene is being built. Only the gameplay scene's files use this.
+// The pieces of the gameplay scene's builder (scenes/gameplay/gameplay_scene.cpp), one builder per
+// part, and what they share while the scene is being built. Only the gameplay scene's files use
+// this.
 //
 // Object paths (scenarios press and read these):
 //   GameManager                     the level manager (GameManager, GameplayLevelLink,

@@ -19,7 +19,7 @@
 #include "gameplay/game_manager.h"
 #include "platform/bike_camera.h"
 #include "platform/car_camera.h"
-#include "scenes/gameplay_scene_parts.h"
+#include "scenes/gameplay/scene_parts.h"
 #include "vehicles/keyboard_pedals.h"
 
 namespace sr {
