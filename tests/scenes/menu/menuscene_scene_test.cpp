@@ -13,7 +13,7 @@
 #include "menus/settings.h"
 #include "menus/vehicle_selection.h"
 #include "platform/ad_overlay.h"
-#include "tests/scenes/menuscene_fixture.h"
+#include "tests/scenes/menu/menuscene_fixture.h"
 
 namespace sr::testing {
 namespace {

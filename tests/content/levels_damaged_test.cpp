@@ -13,8 +13,8 @@
 #include "content/level_root.h"
 #include "engine/core/log.h"
 #include "gameplay/saved_keys.h"
-#include "tests/scenes/gamescene_fixture.h"
-#include "tests/scenes/levels_damaged_assets.h"
+#include "tests/content/levels_damaged_assets.h"
+#include "tests/scenes/gameplay/gamescene_fixture.h"
 
 namespace sr::testing {
 namespace {

@@ -15,7 +15,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_canvas2d_adapter.h"
 #include "engine/ui/ui_style.h"
-#include "tests/scenes/gamescene_fixture.h"
+#include "tests/scenes/gameplay/gamescene_fixture.h"
 
 namespace sr::testing {
 namespace {

@@ -17,7 +17,7 @@
 #include "engine/ui/ui_canvas2d_adapter.h"
 #include "engine/ui/ui_style.h"
 #include "menus/vehicle_selection.h"
-#include "tests/scenes/menuscene_fixture.h"
+#include "tests/scenes/menu/menuscene_fixture.h"
 
 namespace sr::testing {
 namespace {
