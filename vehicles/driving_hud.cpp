@@ -73,14 +73,11 @@ void DrivingHud::ShowSteering(MobileControlMode mode) {
 
 // ---- Builder ------------------------------------------------------------------------------------
 
-DrivingHud& BuildDrivingHud(Object& parent, VehicleCamera& camera,
-                            const DrivingHudOptions& options) {
-  Object& root = MakeGroup(parent, "DrivingHud");
-  DrivingHud& hud = root.AddComponent<DrivingHud>();
-  hud.camera = &camera;
-  DrivingHud* h = &hud;
+namespace {
 
-  // Steering, bottom left: two arrow buttons, or the wheel in its place.
+// Steering, bottom left: two arrow buttons, or the wheel in its place.
+void BuildSteering(Object& root, DrivingHud& hud, VehicleCamera& camera) {
+  DrivingHud* h = &hud;
   Object& steer = MakeGroup(
       root, "TouchSteering",
       Layout::At(kBottomLeft, {kSteerButton.x * 2 + kGap, kSteerButton.y}, {kEdge, kEdge}));
@@ -105,8 +102,11 @@ DrivingHud& BuildDrivingHud(Object& parent, VehicleCamera& camera,
                           UiPalette::kPrimary, 26.0f, false)
                     .GetObject();
   hud.steeringWheel = &wheel;
+}
 
-  // Pedals and the other driving buttons, bottom right.
+// Pedals and the other driving buttons, bottom right.
+void BuildPedals(Object& root, DrivingHud& hud, VehicleCamera& camera) {
+  DrivingHud* h = &hud;
   hud.accelerator =
       &MakeButton(root, "Accelerator", "GAS", Layout::At(kBottomRight, kPedal, {-kEdge, kEdge}),
                   UiPalette::kSuccess);
@@ -152,27 +152,28 @@ DrivingHud& BuildDrivingHud(Object& parent, VehicleCamera& camera,
       &MakeText(hud.nitro->GetObject(), "Count", std::to_string(camera.nitroCount),
                 Layout::At(kTopRight, {44, 44}, {-4, -4}), UiFont::kBody, UiPalette::kGold);
   hud.nitroText->bold = true;
+}
 
-  // Speed and boost gauge, bottom centre.
-  if (options.speedometer) {
-    Object& gauge =
-        MakeGroup(root, "Speedometer", Layout::At(kBottomCenter, {260, 140}, {0, kEdge}));
-    hud.speedText =
-        &MakeText(gauge, "Speed", "0", Layout::At(kTopCenter, {260, 76}), UiFont::kTitle);
-    MakeText(gauge, "Unit", "KM/H", Layout::At(kTopCenter, {260, 30}, {0, -76}), UiFont::kSmall,
-             UiPalette::kTextDim);
-    Image& track = MakeImage(gauge, "BoostBar", Layout::At(kBottomCenter, {240, 20}),
-                             UiPalette::kTrack, 10.0f, false);
-    // Anchored and pivoted on its left edge, so its x scale empties it towards the left.
-    hud.boostBar = &MakeImage(track.GetObject(), "Fill", Layout::At(kMiddleLeft, {240, 20}),
-                              UiPalette::kSecondary, 10.0f, false);
-    camera.CarUI.speedText = hud.speedText;
-    camera.CarUI.barShiftGUI = hud.boostBar;
-  }
+// Speed and boost gauge, bottom centre; they become the camera's CarUI.
+void BuildSpeedometer(Object& root, DrivingHud& hud, VehicleCamera& camera) {
+  Object& gauge = MakeGroup(root, "Speedometer", Layout::At(kBottomCenter, {260, 140}, {0, kEdge}));
+  hud.speedText = &MakeText(gauge, "Speed", "0", Layout::At(kTopCenter, {260, 76}), UiFont::kTitle);
+  MakeText(gauge, "Unit", "KM/H", Layout::At(kTopCenter, {260, 30}, {0, -76}), UiFont::kSmall,
+           UiPalette::kTextDim);
+  Image& track = MakeImage(gauge, "BoostBar", Layout::At(kBottomCenter, {240, 20}),
+                           UiPalette::kTrack, 10.0f, false);
+  // Anchored and pivoted on its left edge, so its x scale empties it towards the left.
+  hud.boostBar = &MakeImage(track.GetObject(), "Fill", Layout::At(kMiddleLeft, {240, 20}),
+                            UiPalette::kSecondary, 10.0f, false);
+  camera.CarUI.speedText = hud.speedText;
+  camera.CarUI.barShiftGUI = hud.boostBar;
+}
 
-  // Top right: pause (its corner stays free when the scene has its own), camera view,
-  // righting, control mode.
-  if (options.pause) {
+// Top right: pause (its corner stays free when the scene has its own), camera view,
+// righting, control mode.
+void BuildTopButtons(Object& root, DrivingHud& hud, bool pause) {
+  DrivingHud* h = &hud;
+  if (pause) {
     hud.pause = &MakeButton(root, "Pause", "II", Layout::At(kTopRight, kTopButton, TopRight(0)),
                             UiPalette::kNeutral);
     hud.pause->onClick.AddListener([h] { h->PauseGame(); });
@@ -200,6 +201,20 @@ DrivingHud& BuildDrivingHud(Object& parent, VehicleCamera& camera,
   picture.sprite = sw.changeimage[1];  // every level starts with touch buttons
   hud.controlMode->onClick.AddListener([&sw] { sw.Switch(); });
   hud.controlSwitch = &sw;
+}
+
+}  // namespace
+
+DrivingHud& BuildDrivingHud(Object& parent, VehicleCamera& camera,
+                            const DrivingHudOptions& options) {
+  Object& root = MakeGroup(parent, "DrivingHud");
+  DrivingHud& hud = root.AddComponent<DrivingHud>();
+  hud.camera = &camera;
+
+  BuildSteering(root, hud, camera);
+  BuildPedals(root, hud, camera);
+  if (options.speedometer) BuildSpeedometer(root, hud, camera);
+  BuildTopButtons(root, hud, options.pause);
 
   camera.CarUI.nitroText = hud.nitroText;
   if (!camera.GetObject().GetComponent<DrivingGamepad>())
