@@ -1,6 +1,6 @@
 #pragma once
 // Procedural low-poly models of the player vehicles, built from the engine's primitives as
-// child objects with mesh renderers, and thumbnails rendered from them.
+// child objects with mesh renderers (thumbnails of them: vehicle_thumbnail.h).
 //
 // A model is one "Model" object under the vehicle's object, in the vehicle frame of
 // vehicle_catalog.h (origin on the ground under the middle of the body, +z forward). Parts
@@ -18,7 +18,6 @@
 
 #include "content/vehicle_catalog.h"
 #include "engine/core/math.h"
-#include "engine/render/texture.h"
 #include "vehicles/ik_animator.h"
 
 namespace sr {
@@ -75,30 +74,5 @@ struct VehicleModel {
 /// a Scene::BuildScope or while the scene is built when the behaviours should start with the
 /// scene; it allocates meshes and materials, so it is for loading time, not per frame.
 VehicleModel BuildVehicleModel(Scene& scene, Object* parent, const VehicleSpec& spec);
-
-/// How a thumbnail is shot.
-struct ThumbnailOptions {
-  /// Texture size, pixels.
-  int width = 256;
-  int height = 160;
-  Vec4 background{0.86f, 0.89f, 0.93f, 1.0f};
-  /// Where the model is put for the shot, world metres: far from everything else, and
-  /// distinct for thumbnails shot in the same frame (20 m apart is enough).
-  Vec3 studio{0.0f, -5000.0f, 0.0f};
-  /// Camera direction around the model: yaw from straight ahead (positive: from the front
-  /// right) and pitch down, degrees.
-  float yaw = 35.0f;
-  float pitch = 16.0f;
-  /// Share of the picture's width or height (whichever is tighter) the model's outline spans,
-  /// centred; 0.1..1.
-  float fill = 0.9f;
-};
-
-/// Shoots `spec` into a new render texture: builds the model and a camera framing it at
-/// `options.studio`, which draw once in the next rendered frame and then remove themselves.
-/// Lit by the scene's sun and ambient light. Without a renderer, or with the null backend,
-/// returns null and builds nothing.
-TexturePtr RenderVehicleThumbnail(Scene& scene, const VehicleSpec& spec,
-                                  const ThumbnailOptions& options = {});
 
 }  // namespace sr

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "content/vehicle_catalog.h"
-#include "content/vehicle_models.h"
+#include "content/vehicle_thumbnail.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 

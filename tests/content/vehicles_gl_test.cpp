@@ -14,6 +14,7 @@
 
 #include "content/vehicle_catalog.h"
 #include "content/vehicle_models.h"
+#include "content/vehicle_thumbnail.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"

@@ -10,6 +10,7 @@
 
 #include "content/vehicle_catalog.h"
 #include "content/vehicle_models.h"
+#include "content/vehicle_thumbnail.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
