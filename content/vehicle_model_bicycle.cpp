@@ -5,6 +5,13 @@
 
 namespace sr::vehicle_parts {
 
+namespace {
+
+// Crank arm length, m.
+constexpr float kCrankArm = 0.17f;
+
+}  // namespace
+
 void BikeBuilder::Bicycle(RiderTargets& t) {
   Object* frame = m_.body;
   const MaterialPtr& tube = b_.pal.body;
@@ -40,12 +47,31 @@ void BikeBuilder::Bicycle(RiderTargets& t) {
                                        0.04f, Axis::Z));
   RearWheel();
 
-  // The crank: arms forward and back, so one foot is forward and one back at rest. The
-  // right pedal is mounted turned half round about y: the crank's own turn and the pedal's
-  // counter-turn about their local x axes then leave both pedals level.
-  Object& crank = b_.Node("Crank", frame, bb);
+  Crank(bb);
+
+  t.hip = {0.0f, seat + 0.06f, seatTop.z - 0.03f};
+  t.shoulder = {0.0f, seat + 0.5f, seatTop.z + 0.42f};
+  t.parentOfHands = &fork;
+  t.forkPose = forkPose;
+  const Vec3 bar{0.0f, seat + 0.06f, headTop.z - 0.06f};
+  t.leftGrip = bar + Vec3(-0.23f, 0, 0);
+  t.rightGrip = bar + Vec3(0.23f, 0, 0);
+  // Feet sit on the pedals (targets under the pedals, level with the bike).
+  t.leftFootParent = m_.pedalLeft;
+  t.rightFootParent = m_.pedalRight;
+  t.leftFootParentPose = {bb + Vec3(-0.14f, 0.0f, -kCrankArm), Quat(1, 0, 0, 0)};
+  t.rightFootParentPose = {bb + Vec3(0.14f, 0.0f, kCrankArm), QuatFromEuler({0, 180, 0})};
+  t.leftFoot = t.leftFootParentPose.position + Vec3(0, 0.03f, 0);
+  t.rightFoot = t.rightFootParentPose.position + Vec3(0, 0.03f, 0);
+}
+
+// The crank: arms forward and back, so one foot is forward and one back at rest. The
+// right pedal is mounted turned half round about y: the crank's own turn and the pedal's
+// counter-turn about their local x axes then leave both pedals level.
+void BikeBuilder::Crank(Vec3 bb) {
+  Object& crank = b_.Node("Crank", m_.body, bb);
   m_.crank = &crank;
-  const float arm = 0.17f;
+  const float arm = kCrankArm;
   b_.Cylinder("Chainring", &crank, b_.pal.rim, {0.07f, 0.0f, 0.0f}, 0.2f, 0.012f, Axis::X);
   b_.Bar("CrankArmR", &crank, b_.pal.chrome, {0.09f, 0.0f, 0.0f}, {0.09f, 0.0f, arm}, 0.02f,
          0.035f);
@@ -61,21 +87,6 @@ void BikeBuilder::Bicycle(RiderTargets& t) {
   padel.pedalLeft = &left;
   padel.pedalRight = &right;
   m_.padel = &padel;
-
-  t.hip = {0.0f, seat + 0.06f, seatTop.z - 0.03f};
-  t.shoulder = {0.0f, seat + 0.5f, seatTop.z + 0.42f};
-  t.parentOfHands = &fork;
-  t.forkPose = forkPose;
-  const Vec3 bar{0.0f, seat + 0.06f, headTop.z - 0.06f};
-  t.leftGrip = bar + Vec3(-0.23f, 0, 0);
-  t.rightGrip = bar + Vec3(0.23f, 0, 0);
-  // Feet sit on the pedals (targets under the pedals, level with the bike).
-  t.leftFootParent = &left;
-  t.rightFootParent = &right;
-  t.leftFootParentPose = {bb + Vec3(-0.14f, 0.0f, -arm), Quat(1, 0, 0, 0)};
-  t.rightFootParentPose = {bb + Vec3(0.14f, 0.0f, arm), QuatFromEuler({0, 180, 0})};
-  t.leftFoot = t.leftFootParentPose.position + Vec3(0, 0.03f, 0);
-  t.rightFoot = t.rightFootParentPose.position + Vec3(0, 0.03f, 0);
 }
 
 }  // namespace sr::vehicle_parts

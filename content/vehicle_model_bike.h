@@ -37,6 +37,8 @@ class BikeBuilder {
                float barHeight, float barHalfWidth, Pose& pose);
   void RearWheel();
   void Bicycle(RiderTargets& t);
+  // The crank and pedals at the bottom bracket `bb`, turned by Padel.
+  void Crank(Vec3 bb);
   void Motorbike(RiderTargets& t);
   void Limb(IkGoal goal, const std::string& prefix, bool arm, Object* parent,
             const Pose& parentPose, Vec3 root, float l1, float l2, Vec3 target, Vec3 bend,

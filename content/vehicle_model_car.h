@@ -25,7 +25,15 @@ class CarBuilder {
   void Lights();
   void Glasshouse();
   void Cage();
+  // The body extras of VehicleFeature, in this order.
   void Extras();
+  float HoodFront() const;
+  void Stripes();
+  void HoodScoop();
+  void Wing();
+  void RoofLights();
+  void BullBar();
+  void WheelArchExtras();
   void PoliceBar();
   void Wheels();
 
