@@ -134,18 +134,36 @@ void DrawWheel(Painter& p, Vec2 c, float r, const VehicleColors& colors, bool bi
   p.Circle(c, r * 0.16f, colors.rim);
 }
 
-void DrawCar(Painter& p, const VehicleSpec& v) {
+// The side view's main lines, metres: x along the car (+ forward), y up.
+struct CarOutline {
+  explicit CarOutline(const VehicleSpec& v)
+      : half(0.5f * v.shape.length),
+        y0(v.shape.clearance),
+        y1(v.shape.clearance + v.shape.bodyHeight),
+        r(v.wheels.radius),
+        front(v.wheels.frontAxle, r),
+        rear(v.wheels.rearAxle, r),
+        ch(v.shape.cabinHeight),
+        back(v.shape.cabinOffset - 0.5f * v.shape.cabinLength),
+        fore(v.shape.cabinOffset + 0.5f * v.shape.cabinLength),
+        topBack(back + v.shape.rearRake * v.shape.cabinLength),
+        topFore(fore - v.shape.frontRake * v.shape.cabinLength) {}
+
+  /// Half the length; the hull's underside and shoulder line.
+  float half, y0, y1;
+  /// Wheel radius and centres.
+  float r;
+  Vec2 front, rear;
+  /// Cabin height; its foot from back to fore, its roof from topBack to topFore.
+  float ch, back, fore, topBack, topFore;
+};
+
+// Glasshouse or cage, and what stands on the roof.
+void DrawCarCabin(Painter& p, const VehicleSpec& v, const CarOutline& o) {
   const VehicleShape& s = v.shape;
   const VehicleColors& c = v.colors;
-  const WheelLayout& wl = v.wheels;
-  const float half = 0.5f * s.length, y0 = s.clearance, y1 = s.clearance + s.bodyHeight;
-  const float r = wl.radius;
-  const Vec2 front(wl.frontAxle, r), rear(wl.rearAxle, r);
-
-  // Cabin first, so the hull's shoulder line crosses its foot cleanly.
-  const float cl = s.cabinLength, cz = s.cabinOffset, ch = s.cabinHeight;
-  const float back = cz - 0.5f * cl, fore = cz + 0.5f * cl;
-  const float topBack = back + s.rearRake * cl, topFore = fore - s.frontRake * cl;
+  const float y1 = o.y1, ch = o.ch, back = o.back, fore = o.fore;
+  const float topBack = o.topBack, topFore = o.topFore;
   if (s.Has(VehicleFeature::RollCage)) {
     const float t = 0.05f;
     p.Capsule({back, y1}, {topBack, y1 + ch}, t, c.trim);
@@ -183,8 +201,15 @@ void DrawCar(Painter& p, const VehicleSpec& v) {
     p.Circle({mid - 0.14f, y1 + ch + 0.1f}, 0.06f, kLamp);
     p.Circle({mid + 0.14f, y1 + ch + 0.1f}, 0.06f, kLamp);
   }
+}
 
-  // Hull with a sloped nose.
+// Hull with a sloped nose, the body extras and the bumpers.
+void DrawCarHull(Painter& p, const VehicleSpec& v, const CarOutline& o) {
+  const VehicleShape& s = v.shape;
+  const VehicleColors& c = v.colors;
+  const float half = o.half, y0 = o.y0, y1 = o.y1, r = o.r;
+  const float back = o.back, fore = o.fore, topFore = o.topFore;
+  const Vec2 rear = o.rear;
   p.Polygon({{-half, y0},
              {half, y0},
              {half, y0 + 0.55f * s.bodyHeight},
@@ -226,16 +251,29 @@ void DrawCar(Painter& p, const VehicleSpec& v) {
   // Bumpers.
   p.Rect({-half - 0.03f, y0}, {-half + 0.35f, y0 + 0.1f}, c.trim);
   p.Rect({half - 0.35f, y0}, {half + 0.03f, y0 + 0.1f}, c.trim);
+}
 
-  // Wheel wells, then the wheels.
+// Wheel wells, then the wheels.
+void DrawCarWheels(Painter& p, const VehicleSpec& v, const CarOutline& o) {
+  const VehicleShape& s = v.shape;
+  const VehicleColors& c = v.colors;
+  const float r = o.r;
   const float arch = s.Has(VehicleFeature::FenderFlares) ? 1.25f : 1.12f;
-  for (Vec2 w : {front, rear}) {
+  for (Vec2 w : {o.front, o.rear}) {
     if (s.Has(VehicleFeature::FenderFlares)) p.Circle(w, r * (arch + 0.08f), Darker(c.body, 0.7f));
     p.Circle(w, r * arch, Darker(c.trim, 0.8f));
     DrawWheel(p, w, r, c, false);
     if (s.Has(VehicleFeature::MudFlaps))
       p.Rect({w.x - r * 1.25f, 0.05f}, {w.x - r * 1.1f, r * 1.1f}, c.trim);
   }
+}
+
+void DrawCar(Painter& p, const VehicleSpec& v) {
+  const CarOutline outline(v);
+  // Cabin first, so the hull's shoulder line crosses its foot cleanly.
+  DrawCarCabin(p, v, outline);
+  DrawCarHull(p, v, outline);
+  DrawCarWheels(p, v, outline);
 }
 
 void DrawBike(Painter& p, const VehicleSpec& v) {
