@@ -159,46 +159,38 @@ struct PartSpec {
   bool trim;
 };
 
-// Six panels on the outside of the hull, each held by a joint; a bike's are its mudguards,
-// fairing, tail and side covers.
-std::array<PartSpec, 6> PartsOf(const VehicleSpec& spec) {
+// A bike's six: its mudguards, fairing, tail and side covers.
+std::array<PartSpec, 6> BikeParts(const VehicleSpec& spec) {
   const VehicleShape& s = spec.shape;
-  if (IsBike(spec.kind)) {
-    const WheelLayout& w = spec.wheels;
-    const float r = w.radius;
-    return {
-        {{"FrontGuard", "front", {0, 2.0f * r + 0.05f, w.frontAxle}, {0.16f, 0.05f, 0.5f}, 0, true},
-         {"RearGuard",
-          "backbumper",
-          {0, 2.0f * r + 0.05f, w.rearAxle},
-          {0.18f, 0.05f, 0.5f},
-          0,
-          true},
-         {"Fairing",
-          "hood",
-          {0, s.seatHeight + 0.05f, w.frontAxle - 0.25f},
-          {0.34f, 0.22f, 0.12f},
-          1,
-          false},
-         {"TailCowl",
-          "trunk",
-          {0, s.seatHeight, w.rearAxle + 0.3f},
-          {0.26f, 0.14f, 0.34f},
-          1,
-          false},
-         {"SideCoverR",
-          "doorR",
-          {0.16f, s.seatHeight - 0.25f, 0.0f},
-          {0.04f, 0.2f, 0.36f},
-          2,
-          false},
-         {"SideCoverL",
-          "doorF",
-          {-0.16f, s.seatHeight - 0.25f, 0.0f},
-          {0.04f, 0.2f, 0.36f},
-          2,
-          false}}};
-  }
+  const WheelLayout& w = spec.wheels;
+  const float r = w.radius;
+  return {
+      {{"FrontGuard", "front", {0, 2.0f * r + 0.05f, w.frontAxle}, {0.16f, 0.05f, 0.5f}, 0, true},
+       {"RearGuard",
+        "backbumper",
+        {0, 2.0f * r + 0.05f, w.rearAxle},
+        {0.18f, 0.05f, 0.5f},
+        0,
+        true},
+       {"Fairing",
+        "hood",
+        {0, s.seatHeight + 0.05f, w.frontAxle - 0.25f},
+        {0.34f, 0.22f, 0.12f},
+        1,
+        false},
+       {"TailCowl", "trunk", {0, s.seatHeight, w.rearAxle + 0.3f}, {0.26f, 0.14f, 0.34f}, 1, false},
+       {"SideCoverR", "doorR", {0.16f, s.seatHeight - 0.25f, 0.0f}, {0.04f, 0.2f, 0.36f}, 2, false},
+       {"SideCoverL",
+        "doorF",
+        {-0.16f, s.seatHeight - 0.25f, 0.0f},
+        {0.04f, 0.2f, 0.36f},
+        2,
+        false}}};
+}
+
+// A car's six: the bumpers, hood, trunk and two doors.
+std::array<PartSpec, 6> CarParts(const VehicleSpec& spec) {
+  const VehicleShape& s = spec.shape;
   const float lo = s.clearance;
   const float mid = lo + 0.5f * s.bodyHeight;
   const float top = lo + s.bodyHeight;
@@ -241,6 +233,11 @@ std::array<PartSpec, 6> PartsOf(const VehicleSpec& spec) {
             {0.05f, 0.8f * s.bodyHeight, 1.0f},
             1,
             false}}};
+}
+
+// Six panels on the outside of the hull, each held by a joint.
+std::array<PartSpec, 6> PartsOf(const VehicleSpec& spec) {
+  return IsBike(spec.kind) ? BikeParts(spec) : CarParts(spec);
 }
 
 void BuildBodyParts(Scene& scene, Object& car, Rigidbody& hull, const VehicleSpec& spec) {
