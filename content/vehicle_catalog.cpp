@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/built_in_assets.h"
 #include "engine/core/log.h"
 #include "engine/storage/files.h"
 #include "platform/vehicle_gearbox.h"
@@ -18,10 +19,6 @@ using Json = nlohmann::json;
 
 constexpr float kGravity = 9.81f;
 constexpr float kKmh = 1.0f / 3.6f;  // km/h to m/s
-
-// Prices of the built-in catalogue and of a vehicle whose price entry is bad.
-constexpr std::array<int, VehicleCatalog::kVehicleCount> kDefaultPrices = {
-    0, 1000, 2500, 5000, 8000, 12000, 18000, 25000, 35000, 50000};
 
 constexpr std::array<std::string_view, 4> kKindNames = {"car", "police", "motorbike", "bicycle"};
 constexpr std::array<std::string_view, 3> kDriveNames = {"front", "rear", "all"};
@@ -261,114 +258,19 @@ VehiclePerformance DerivePerformance(const VehicleSpec& s) {
   return p;
 }
 
-VehicleSpec VehicleSpec::Default(VehicleKind kind) {
-  VehicleSpec s;
-  s.kind = kind;
-  switch (kind) {
-    case VehicleKind::Car:
-      break;
-    case VehicleKind::Police:
-      s.name = "Police";
-      s.colors.body = {0.95f, 0.95f, 0.97f, 1.0f};
-      s.colors.accent = {0.1f, 0.12f, 0.2f, 1.0f};
-      s.shape.length = 4.5f;
-      s.shape.width = 1.82f;
-      s.shape.cabinLength = 2.1f;
-      s.wheels.track = 1.56f;
-      s.wheels.frontAxle = 1.4f;
-      s.wheels.rearAxle = -1.35f;
-      s.handling.drive = DriveLayout::Rear;
-      break;
-    case VehicleKind::Motorbike:
-      s.name = "Motorbike";
-      s.shape.length = 2.1f;
-      s.shape.width = 0.7f;
-      s.shape.seatHeight = 0.82f;
-      s.wheels = {.radius = 0.31f,
-                  .width = 0.16f,
-                  .mass = 10.0f,
-                  .track = 0.0f,
-                  .frontAxle = 0.72f,
-                  .rearAxle = -0.72f,
-                  .suspensionDistance = 0.15f,
-                  .spring = 22000.0f,
-                  .damper = 1800.0f,
-                  .count = 2};
-      s.handling = {.mass = 260.0f,
-                    .centerOfMassHeight = 0.6f,
-                    .centerOfMassOffset = 0.0f,
-                    .maxMotorTorque = 420.0f,
-                    .enginePower = 55.0f,
-                    .topSpeed = 170.0f,
-                    .reverseSpeed = 8.0f,
-                    .brakeTorque = 770.0f,
-                    .grip = 1.1f,
-                    .sideGrip = 1.1f,
-                    .maxSteerAngle = 30.0f,
-                    .airDrag = 0.3f,
-                    .downforce = 0.2f,
-                    .drive = DriveLayout::Rear};
-      break;
-    case VehicleKind::Bicycle:
-      s.name = "Bicycle";
-      s.shape.length = 1.75f;
-      s.shape.width = 0.6f;
-      s.shape.seatHeight = 0.92f;
-      s.wheels = {.radius = 0.34f,
-                  .width = 0.05f,
-                  .mass = 1.5f,
-                  .track = 0.0f,
-                  .frontAxle = 0.53f,
-                  .rearAxle = -0.52f,
-                  .suspensionDistance = 0.06f,
-                  .spring = 20000.0f,
-                  .damper = 900.0f,
-                  .count = 2};
-      s.handling = {.mass = 90.0f,
-                    .centerOfMassHeight = 0.95f,
-                    .centerOfMassOffset = -0.1f,
-                    .maxMotorTorque = 60.0f,
-                    .enginePower = 1.5f,
-                    .topSpeed = 45.0f,
-                    .reverseSpeed = 5.0f,
-                    .brakeTorque = 190.0f,
-                    .grip = 1.0f,
-                    .sideGrip = 1.0f,
-                    .maxSteerAngle = 35.0f,
-                    .airDrag = 0.25f,
-                    .downforce = 0.0f,
-                    .drive = DriveLayout::Rear};
-      break;
-  }
-  s.performance = DerivePerformance(s);
-  return s;
-}
-
-std::vector<VehicleSpec> VehicleCatalog::BuiltIn() {
-  std::vector<VehicleSpec> list;
-  for (int i = 0; i < kVehicleCount; ++i) {
-    VehicleSpec s = VehicleSpec::Default(VehicleKind::Car);
-    s.name = "Vehicle " + std::to_string(i);
-    s.price = kDefaultPrices[size_t(i)];
-    // One hue per vehicle so the built-in ten can be told apart.
-    const float hue = float(i) / float(kVehicleCount) * 6.0f;
-    const float x = 1.0f - std::abs(std::fmod(hue, 2.0f) - 1.0f);
-    const int sector = int(hue) % 6;
-    const Vec3 rgb = sector == 0   ? Vec3(1, x, 0)
-                     : sector == 1 ? Vec3(x, 1, 0)
-                     : sector == 2 ? Vec3(0, 1, x)
-                     : sector == 3 ? Vec3(0, x, 1)
-                     : sector == 4 ? Vec3(x, 0, 1)
-                                   : Vec3(1, 0, x);
-    s.colors.body = Vec4(0.15f + 0.75f * rgb, 1.0f);
-    list.push_back(std::move(s));
-  }
-  return list;
-}
-
 // ---- Parsing -------------------------------------------------------------------------------
 
 namespace {
+
+// What a bad entry falls back to.
+struct Fallback {
+  /// The vehicle in each place (a vehicle that is no object, a missing one, a bad price).
+  std::vector<VehicleSpec> vehicles;
+  /// Every other entry: the default of the vehicle's kind.
+  std::array<VehicleSpec, kKindNames.size()> kinds;
+
+  const VehicleSpec& Kind(VehicleKind kind) const { return kinds[size_t(kind)]; }
+};
 
 std::string Describe(const Json& v) {
   switch (v.type()) {
@@ -541,6 +443,8 @@ void ReadColors(EntryReader& r, const Json& c, VehicleSpec& s) {
 }
 
 void ReadFeatures(EntryReader& r, const Json& shape, VehicleShape& out) {
+  // Only what the entry lists: none of its kind's default.
+  out.features = {};
   auto it = shape.find("features");
   if (it == shape.end()) return;  // optional: a plain body
   if (!it->is_array()) {
@@ -561,7 +465,7 @@ void ReadFeatures(EntryReader& r, const Json& shape, VehicleShape& out) {
   }
 }
 
-void ReadShape(EntryReader& r, const Json& j, VehicleSpec& s) {
+void ReadShape(EntryReader& r, const Json& j, VehicleSpec& s, const Fallback& f) {
   VehicleShape& sh = s.shape;
   const char* kS = "shape";
   r.Unknown(
@@ -584,7 +488,7 @@ void ReadShape(EntryReader& r, const Json& j, VehicleSpec& s) {
     r.Number(j, kS, "rearRake", sh.rearRake, 0.0f, 0.6f);
   }
   ReadFeatures(r, j, sh);
-  const VehicleShape fallback = VehicleSpec::Default(s.kind).shape;
+  const VehicleShape& fallback = f.Kind(s.kind).shape;
   if (!IsBike(s.kind) && std::abs(sh.cabinOffset) + 0.5f * sh.cabinLength > 0.5f * sh.length) {
     r.Error("shape.cabinLength", "with shape.cabinOffset puts the cabin past the body's ends",
             "the default cabin");
@@ -624,7 +528,7 @@ void ReadHandling(EntryReader& r, const Json& j, VehicleSpec& s, const WheelLayo
   }
 }
 
-void ReadWheels(EntryReader& r, const Json& j, VehicleSpec& s) {
+void ReadWheels(EntryReader& r, const Json& j, VehicleSpec& s, const Fallback& f) {
   WheelLayout& w = s.wheels;
   const char* kS = "wheels";
   r.Unknown(j, kS,
@@ -640,7 +544,7 @@ void ReadWheels(EntryReader& r, const Json& j, VehicleSpec& s) {
   r.Number(j, kS, "spring", w.spring, 100.0f, 1000000.0f);
   r.Number(j, kS, "damper", w.damper, 1.0f, 200000.0f);
   if (w.frontAxle - w.rearAxle < 0.3f) {
-    const WheelLayout fallback = VehicleSpec::Default(s.kind).wheels;
+    const WheelLayout& fallback = f.Kind(s.kind).wheels;
     r.Error("wheels.frontAxle", "must be at least 0.3 m ahead of wheels.rearAxle",
             fmt::format("{:g} and {:g}", fallback.frontAxle, fallback.rearAxle));
     w.frontAxle = fallback.frontAxle;
@@ -648,12 +552,12 @@ void ReadWheels(EntryReader& r, const Json& j, VehicleSpec& s) {
   }
 }
 
-VehicleSpec ReadVehicle(const Json& j, std::string_view origin, int index) {
+VehicleSpec ReadVehicle(const Json& j, std::string_view origin, int index, const Fallback& f) {
   EntryReader r(origin, index);
   if (!j.is_object()) {
     r.Error("vehicles[" + std::to_string(index) + "]",
             fmt::format("must be an object, not {}", Describe(j)), "the built-in vehicle");
-    return VehicleCatalog::BuiltIn()[size_t(index)];
+    return f.vehicles[size_t(index)];
   }
   r.Unknown(j, "", {"name", "kind", "price", "colors", "shape", "handling", "wheels"});
   std::string name = "Vehicle " + std::to_string(index);
@@ -666,23 +570,95 @@ VehicleSpec ReadVehicle(const Json& j, std::string_view origin, int index) {
 
   VehicleKind kind = VehicleKind::Car;
   if (auto k = r.Choice(j, "", "kind", kKindNames, size_t(kind))) kind = VehicleKind(*k);
-  VehicleSpec s = VehicleSpec::Default(kind);
+  VehicleSpec s = f.Kind(kind);
   s.name = name;
-  s.price = kDefaultPrices[size_t(index)];
+  s.price = f.vehicles[size_t(index)].price;
   r.Integer(j, "", "price", s.price, 0, 10000000);
   if (index == 0 && s.price != 0) {
     r.Error("price", "must be 0 for vehicle 0, which every player owns", "0");
     s.price = 0;
   }
   if (const Json* c = r.Section(j, "colors")) ReadColors(r, *c, s);
-  if (const Json* sh = r.Section(j, "shape")) ReadShape(r, *sh, s);
-  if (const Json* w = r.Section(j, "wheels")) ReadWheels(r, *w, s);
+  if (const Json* sh = r.Section(j, "shape")) ReadShape(r, *sh, s, f);
+  if (const Json* w = r.Section(j, "wheels")) ReadWheels(r, *w, s, f);
   if (const Json* h = r.Section(j, "handling")) ReadHandling(r, *h, s, s.wheels);
   s.performance = DerivePerformance(s);
   return s;
 }
 
+std::optional<std::vector<VehicleSpec>> ReadCatalogue(std::string_view json,
+                                                      std::string_view origin, const Fallback& f) {
+  const Json doc = Json::parse(json.begin(), json.end(), nullptr, false);
+  auto list = doc.is_object() ? doc.find("vehicles") : doc.end();
+  if (doc.is_discarded() || !doc.is_object() || list == doc.end() || !list->is_array()) {
+    Log::Error("{}: not a JSON object with a \"vehicles\" list; using the {} built-in vehicles",
+               origin, VehicleCatalog::kVehicleCount);
+    return std::nullopt;
+  }
+  for (auto it = doc.begin(); it != doc.end(); ++it)
+    if (it.key() != "vehicles")
+      Log::Error("{}: entry \"{}\" is not a known entry; ignored", origin, it.key());
+  constexpr size_t kCount = VehicleCatalog::kVehicleCount;
+  if (list->size() != kCount)
+    Log::Error("{}: \"vehicles\" holds {} vehicles, the game has {}; {}", origin, list->size(),
+               kCount,
+               list->size() < kCount ? "the missing ones are built-in vehicles"
+                                     : "the extra ones are ignored");
+  std::vector<VehicleSpec> out;
+  for (size_t i = 0; i < kCount; ++i)
+    out.push_back(i < list->size() ? ReadVehicle((*list)[i], origin, int(i), f) : f.vehicles[i]);
+  return out;
+}
+
+// The vehicle of a kind the built-in catalogue itself is read over: the types' own defaults
+// (a plain hatchback), on one wheel per axle with rear drive for bikes.
+VehicleSpec Plain(VehicleKind kind) {
+  VehicleSpec s;
+  s.kind = kind;
+  if (IsBike(kind)) {
+    s.wheels.count = 2;
+    s.wheels.track = 0.0f;
+    s.handling.drive = DriveLayout::Rear;
+  }
+  s.performance = DerivePerformance(s);
+  return s;
+}
+
+Fallback PlainFallback() {
+  Fallback f;
+  for (size_t k = 0; k < f.kinds.size(); ++k) f.kinds[k] = Plain(VehicleKind(k));
+  for (int i = 0; i < VehicleCatalog::kVehicleCount; ++i) {
+    f.vehicles.push_back(f.kinds[size_t(VehicleKind::Car)]);
+    f.vehicles.back().name = "Vehicle " + std::to_string(i);
+  }
+  return f;
+}
+
+// Defaults from the built-in catalogue: the first vehicle of each kind (the plain one of a kind
+// it lacks), and the vehicles themselves.
+Fallback BuiltInFallback() {
+  Fallback f;
+  f.vehicles = VehicleCatalog::BuiltIn();
+  for (size_t k = 0; k < f.kinds.size(); ++k) {
+    auto first = std::find_if(f.vehicles.begin(), f.vehicles.end(),
+                              [&](const VehicleSpec& v) { return v.kind == VehicleKind(k); });
+    f.kinds[k] = first != f.vehicles.end() ? *first : Plain(VehicleKind(k));
+  }
+  return f;
+}
+
 }  // namespace
+
+VehicleSpec VehicleSpec::Default(VehicleKind kind) {
+  return BuiltInFallback().Kind(kind);
+}
+
+std::vector<VehicleSpec> VehicleCatalog::BuiltIn() {
+  const Fallback plain = PlainFallback();
+  std::optional<std::vector<VehicleSpec>> list =
+      ReadCatalogue(BuiltInVehicleCatalog(), "built-in vehicles/vehicles.json", plain);
+  return list ? std::move(*list) : plain.vehicles;
+}
 
 std::vector<VehicleSpec> VehicleCatalog::Load(const std::filesystem::path& file) {
   std::optional<std::string> text = ReadFile(file);
@@ -695,27 +671,9 @@ std::vector<VehicleSpec> VehicleCatalog::Load(const std::filesystem::path& file)
 }
 
 std::vector<VehicleSpec> VehicleCatalog::Parse(std::string_view json, std::string_view origin) {
-  const Json doc = Json::parse(json.begin(), json.end(), nullptr, false);
-  auto list = doc.is_object() ? doc.find("vehicles") : doc.end();
-  if (doc.is_discarded() || !doc.is_object() || list == doc.end() || !list->is_array()) {
-    Log::Error("{}: not a JSON object with a \"vehicles\" list; using the {} built-in vehicles",
-               origin, kVehicleCount);
-    return BuiltIn();
-  }
-  for (auto it = doc.begin(); it != doc.end(); ++it)
-    if (it.key() != "vehicles")
-      Log::Error("{}: entry \"{}\" is not a known entry; ignored", origin, it.key());
-  if (list->size() != size_t(kVehicleCount))
-    Log::Error("{}: \"vehicles\" holds {} vehicles, the game has {}; {}", origin, list->size(),
-               kVehicleCount,
-               list->size() < size_t(kVehicleCount) ? "the missing ones are built-in vehicles"
-                                                    : "the extra ones are ignored");
-  std::vector<VehicleSpec> out;
-  const std::vector<VehicleSpec> builtIn = BuiltIn();
-  for (int i = 0; i < kVehicleCount; ++i)
-    out.push_back(size_t(i) < list->size() ? ReadVehicle((*list)[size_t(i)], origin, i)
-                                           : builtIn[size_t(i)]);
-  return out;
+  Fallback f = BuiltInFallback();
+  std::optional<std::vector<VehicleSpec>> list = ReadCatalogue(json, origin, f);
+  return list ? std::move(*list) : std::move(f.vehicles);
 }
 
 }  // namespace sr

@@ -186,7 +186,8 @@ struct VehicleSpec {
   /// DerivePerformance of this entry, set when loaded.
   VehiclePerformance performance;
 
-  /// A safe drivable vehicle of this kind (a plain hatchback for cars).
+  /// The first built-in vehicle of this kind (VehicleCatalog::BuiltIn): what a bad entry of
+  /// a vehicle of this kind falls back to.
   static VehicleSpec Default(VehicleKind kind);
 };
 
@@ -222,12 +223,14 @@ class VehicleCatalog {
   static constexpr int kVehicleCount = 10;
 
   /// Reads the catalogue: always kVehicleCount vehicles. A missing or unreadable file gives
-  /// BuiltIn() with an error line; a bad entry keeps the default of its vehicle's kind, with an
+  /// BuiltIn() with an error line; a bad entry keeps the value of VehicleSpec::Default of its
+  /// vehicle's kind (a bad price: the price of the built-in vehicle in its place), with an
   /// error line naming the file, the vehicle index and name, the entry and the problem.
   static std::vector<VehicleSpec> Load(const std::filesystem::path& file);
   /// Parses a JSON document; `origin` names it in error lines.
   static std::vector<VehicleSpec> Parse(std::string_view json, std::string_view origin);
-  /// Ten safe vehicles (plain cars, one colour each, the default price ladder).
+  /// The shipped catalogue as the game was built with it (kFile compiled in), so the game has
+  /// its own vehicles and defaults whatever happens to the file on disk.
   static std::vector<VehicleSpec> BuiltIn();
 };
 

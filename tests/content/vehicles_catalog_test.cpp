@@ -1,5 +1,6 @@
-// The vehicle catalogue: the shipped file, broken entries (each named with file, vehicle and
-// entry, and replaced by a default), missing and malformed files, and the derived bars.
+// The vehicle catalogue: the shipped file and its compiled-in copy, broken entries (each named
+// with file, vehicle and entry, and replaced by the built-in default), missing and malformed
+// files, and the derived bars.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,9 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <tuple>
 
+#include "content/built_in_assets.h"
 #include "content/vehicle_catalog.h"
 #include "engine/core/log.h"
 #include "engine/storage/files.h"
@@ -30,6 +33,15 @@ nlohmann::json ShippedJson() {
   std::optional<std::string> text = ReadFile(kShipped);
   EXPECT_TRUE(text) << kShipped;
   return nlohmann::json::parse(text.value_or("{}"));
+}
+
+// The first vehicle of `kind` in the shipped file, read without the catalogue.
+nlohmann::json ShippedFirst(std::string_view kind) {
+  const nlohmann::json doc = ShippedJson();
+  for (const nlohmann::json& v : doc["vehicles"])
+    if (v["kind"] == std::string(kind)) return v;
+  ADD_FAILURE() << "no " << kind << " in " << kShipped;
+  return {};
 }
 
 TEST(VehiclesCatalog, ShippedFileLoadsCleanlyWithTheGamesLineUp) {
@@ -71,9 +83,46 @@ TEST(VehiclesCatalog, ShippedFileLoadsCleanlyWithTheGamesLineUp) {
   }
 }
 
-// One broken entry at a time in the shipped file: the exact error line, and the value kept.
+// The game carries the shipped file as it was built, and takes every default from it.
+TEST(VehiclesCatalog, BuiltInVehiclesAreTheShippedFile) {
+  EXPECT_EQ(BuiltInVehicleCatalog(), ReadFile(kShipped).value_or(""))
+      << "the compiled-in copy is stale: rebuild";
+  Log::Capture log;
+  const std::vector<VehicleSpec> builtIn = VehicleCatalog::BuiltIn();
+  EXPECT_TRUE(Errors(log).empty());
+  const std::vector<VehicleSpec> shipped = VehicleCatalog::Load(kShipped);
+  ASSERT_EQ(builtIn.size(), shipped.size());
+  for (size_t i = 0; i < builtIn.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(builtIn[i].name, shipped[i].name);
+    EXPECT_EQ(builtIn[i].kind, shipped[i].kind);
+    EXPECT_EQ(builtIn[i].price, shipped[i].price);
+    EXPECT_EQ(builtIn[i].colors.body, shipped[i].colors.body);
+    EXPECT_EQ(builtIn[i].handling.mass, shipped[i].handling.mass);
+    EXPECT_EQ(builtIn[i].wheels.count, shipped[i].wheels.count);
+    EXPECT_EQ(builtIn[i].performance.race, shipped[i].performance.race);
+  }
+  // The default of a kind is its first vehicle in the file.
+  for (VehicleKind kind :
+       {VehicleKind::Car, VehicleKind::Police, VehicleKind::Motorbike, VehicleKind::Bicycle}) {
+    SCOPED_TRACE(KindName(kind));
+    const nlohmann::json first = ShippedFirst(KindName(kind));
+    const VehicleSpec d = VehicleSpec::Default(kind);
+    EXPECT_EQ(d.kind, kind);
+    EXPECT_EQ(d.name, first["name"]);
+    EXPECT_EQ(d.handling.mass, first["handling"]["mass"].get<float>());
+    EXPECT_EQ(d.wheels.radius, first["wheels"]["radius"].get<float>());
+    EXPECT_EQ(d.performance.race, DerivePerformance(d).race);
+  }
+}
+
+// One broken entry at a time in the shipped file: the exact error line, and the value kept:
+// the first shipped car's for a car (Pip is vehicle 0), the built-in one's for a whole vehicle.
 TEST(VehiclesCatalog, BrokenEntriesAreNamedAndTakeDefaults) {
   const VehicleSpec car = VehicleSpec::Default(VehicleKind::Car);
+  const nlohmann::json firstCar = ShippedFirst("car");
+  const nlohmann::json vehicles = ShippedJson()["vehicles"];
+  const std::string carMass = fmt::format("{:g}", firstCar["handling"]["mass"].get<float>());
   struct Case {
     const char* what;
     std::function<void(nlohmann::json& vehicles)> breakIt;
@@ -82,20 +131,24 @@ TEST(VehiclesCatalog, BrokenEntriesAreNamedAndTakeDefaults) {
   };
   const Case cases[] = {
       {"missing price", [](nlohmann::json& v) { v[3].erase("price"); },
-       "vehicle 3 (\"Brute\"): entry \"price\" is missing; using 5000",
-       [](const auto& l) { EXPECT_EQ(l[3].price, 5000); }},
+       "vehicle 3 (\"Brute\"): entry \"price\" is missing; using " +
+           std::to_string(vehicles[3]["price"].get<int>()),
+       [&](const auto& l) { EXPECT_EQ(l[3].price, vehicles[3]["price"]); }},
       {"mass of the wrong type", [](nlohmann::json& v) { v[2]["handling"]["mass"] = "heavy"; },
-       "vehicle 2 (\"Mule\"): entry \"handling.mass\" must be a number, not a string; using 1200",
+       "vehicle 2 (\"Mule\"): entry \"handling.mass\" must be a number, not a string; using " +
+           carMass,
        [&](const auto& l) { EXPECT_EQ(l[2].handling.mass, car.handling.mass); }},
       {"negative mass", [](nlohmann::json& v) { v[5]["handling"]["mass"] = -5; },
        "vehicle 5 (\"Gravel\"): entry \"handling.mass\" must be between 20 and 20000 (got -5); "
-       "using 1200",
+       "using " +
+           carMass,
        [&](const auto& l) {
          EXPECT_EQ(l[5].handling.mass, car.handling.mass);
          EXPECT_GT(l[5].performance.race, 0.0f) << "bars from the value kept";
        }},
       {"bad colour", [](nlohmann::json& v) { v[0]["colors"]["body"] = "red"; },
-       "vehicle 0 (\"Pip\"): entry \"colors.body\" must be a colour \"#RRGGBB\"; using \"#D94033\"",
+       "vehicle 0 (\"Pip\"): entry \"colors.body\" must be a colour \"#RRGGBB\"; using \"" +
+           firstCar["colors"]["body"].get<std::string>() + "\"",
        [&](const auto& l) { EXPECT_EQ(l[0].colors.body, car.colors.body); }},
       {"unknown kind", [](nlohmann::json& v) { v[3]["kind"] = "tank"; },
        "vehicle 3 (\"Brute\"): entry \"kind\" must be one of car, police, motorbike, bicycle; "
@@ -111,7 +164,9 @@ TEST(VehiclesCatalog, BrokenEntriesAreNamedAndTakeDefaults) {
        [](const auto& l) { EXPECT_EQ(l[0].price, 0); }},
       {"axles the wrong way round", [](nlohmann::json& v) { v[8]["wheels"]["frontAxle"] = -2.0; },
        "vehicle 8 (\"Arrow\"): entry \"wheels.frontAxle\" must be at least 0.3 m ahead of "
-       "wheels.rearAxle; using 1.25 and -1.2",
+       "wheels.rearAxle; using " +
+           fmt::format("{:g} and {:g}", firstCar["wheels"]["frontAxle"].get<float>(),
+                       firstCar["wheels"]["rearAxle"].get<float>()),
        [](const auto& l) { EXPECT_GT(l[8].wheels.Wheelbase(), 2.0f); }},
       {"unknown feature", [](nlohmann::json& v) { v[9]["shape"]["features"][0] = "wings"; },
        "vehicle 9 (\"Vortex\"): entry \"shape.features\" holds \"wings\" that is not one of "
@@ -131,7 +186,10 @@ TEST(VehiclesCatalog, BrokenEntriesAreNamedAndTakeDefaults) {
       {"vehicle not an object", [](nlohmann::json& v) { v[2] = 7; },
        "vehicle 2 (\"Vehicle 2\"): entry \"vehicles[2]\" must be an object, not a number; using "
        "the built-in vehicle",
-       [](const auto& l) { EXPECT_EQ(l[2].name, "Vehicle 2"); }},
+       [&](const auto& l) {
+         EXPECT_EQ(l[2].name, vehicles[2]["name"]);
+         EXPECT_EQ(l[2].handling.mass, vehicles[2]["handling"]["mass"].get<float>());
+       }},
   };
   const std::vector<VehicleSpec> shipped = VehicleCatalog::Load(kShipped);
   for (const Case& c : cases) {
@@ -152,7 +210,36 @@ TEST(VehiclesCatalog, BrokenEntriesAreNamedAndTakeDefaults) {
   }
 }
 
+// A vehicle has the extras its own entry lists, not those of its kind's default: a second
+// motorbike listing none has no fairing, though the first (the motorbike default) has one.
+TEST(VehiclesCatalog, FeaturesAreTheVehiclesOwn) {
+  nlohmann::json doc = ShippedJson();
+  nlohmann::json& vehicles = doc["vehicles"];
+  const int first = 4;
+  ASSERT_EQ(vehicles[first]["kind"], "motorbike");
+  ASSERT_TRUE(VehicleSpec::Default(VehicleKind::Motorbike).shape.Has(VehicleFeature::Fairing));
+  // In place of vehicles 3 and 5: copies of the first motorbike, one with an empty list of
+  // features, one with none.
+  for (const auto& [at, name, list] : {std::tuple{3, "Naked", true}, {5, "Scrambler", false}}) {
+    nlohmann::json bike = vehicles[first];
+    bike["name"] = name;
+    bike["price"] = vehicles[at]["price"];
+    if (list)
+      bike["shape"]["features"] = nlohmann::json::array();
+    else
+      bike["shape"].erase("features");
+    vehicles[at] = bike;
+  }
+  Log::Capture log;
+  const std::vector<VehicleSpec> list = VehicleCatalog::Parse(doc.dump(), "bikes.json");
+  EXPECT_TRUE(Errors(log).empty()) << Errors(log).front();
+  EXPECT_TRUE(list[first].shape.Has(VehicleFeature::Fairing));
+  EXPECT_FALSE(list[3].shape.Has(VehicleFeature::Fairing)) << "an empty list";
+  EXPECT_FALSE(list[5].shape.Has(VehicleFeature::Fairing)) << "no list";
+}
+
 TEST(VehiclesCatalog, MissingOrMalformedFilesGiveTheBuiltInTen) {
+  const nlohmann::json vehicles = ShippedJson()["vehicles"];
   {
     Log::Capture log;
     const auto list = VehicleCatalog::Load("/nonexistent/vehicles.json");
@@ -160,9 +247,10 @@ TEST(VehiclesCatalog, MissingOrMalformedFilesGiveTheBuiltInTen) {
                                "/nonexistent/vehicles.json: cannot read the vehicle catalogue; "
                                "using the 10 built-in vehicles"});
     ASSERT_EQ(list.size(), 10u);
-    EXPECT_EQ(list[0].price, 0);
-    EXPECT_EQ(list[9].price, 50000);
-    EXPECT_NE(list[0].colors.body, list[1].colors.body) << "told apart by colour";
+    for (size_t i = 0; i < list.size(); ++i) {
+      EXPECT_EQ(list[i].name, vehicles[i]["name"]) << "the game's own line-up";
+      EXPECT_EQ(list[i].price, vehicles[i]["price"]);
+    }
   }
   for (const char* text : {"not json", "[]", "{\"vehicles\": 3}"}) {
     SCOPED_TRACE(text);
@@ -182,7 +270,8 @@ TEST(VehiclesCatalog, MissingOrMalformedFilesGiveTheBuiltInTen) {
                                        "10; the missing ones are built-in vehicles"});
     ASSERT_EQ(list.size(), 10u);
     EXPECT_EQ(list[2].name, "Mule");
-    EXPECT_EQ(list[3].name, "Vehicle 3");
+    EXPECT_EQ(list[3].name, vehicles[3]["name"]);
+    EXPECT_EQ(list[3].kind, VehicleCatalog::BuiltIn()[3].kind);
   }
 }
 
