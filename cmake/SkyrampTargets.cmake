@@ -19,8 +19,8 @@ endfunction()
 function(skyramp_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE skyramp_options ${ARG_DEPS} GTest::gtest GTest::gtest_main
-                        GTest::gmock)
+  target_link_libraries(${name} PRIVATE skyramp_options test_support ${ARG_DEPS} GTest::gtest
+                        GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     SKYRAMP_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     SKYRAMP_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"

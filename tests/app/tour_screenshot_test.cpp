@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <array>
@@ -16,6 +15,7 @@
 
 #include "app/screenshot_tour.h"
 #include "engine/core/log.h"
+#include "tests/support/temp_dir.h"
 
 namespace sr::testing {
 namespace {
@@ -60,20 +60,14 @@ Picture Load(const std::filesystem::path& file) {
 class TourScreenshots : public ::testing::Test {
  protected:
   TourScreenshots() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "skyramp-tourtest-XXXXXX").string();
-    if (mkdtemp(pattern.data())) folder = pattern;
     options.folder = folder / "pictures";
     options.assetsFolder = std::filesystem::path(SKYRAMP_SOURCE_DIR) / "assets";
     Log::SetEcho(false);
   }
-  ~TourScreenshots() override {
-    Log::SetEcho(true);
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-  }
+  ~TourScreenshots() override { Log::SetEcho(true); }
 
-  std::filesystem::path folder;
+  test::TempDir scratch{"tourtest"};
+  const std::filesystem::path folder = scratch.Path();
   ScreenshotTourOptions options;
 };
 

@@ -11,7 +11,7 @@
 
 #include "content/level_file.h"
 #include "engine/storage/files.h"
-#include "tests/engine/storage/storage_test_util.h"
+#include "tests/support/temp_dir.h"
 
 namespace sr::testing {
 

@@ -12,7 +12,7 @@
 #include "content/level_file.h"
 #include "content/level_track.h"
 #include "engine/core/log.h"
-#include "tests/engine/storage/storage_test_util.h"
+#include "tests/support/temp_dir.h"
 
 namespace sr {
 namespace {

@@ -1,13 +1,12 @@
 #pragma once
-// Shared pieces of the cross-promotion tests: a loopback web server with a route table, a
-// scratch data folder, PNG icons made in memory, an address opener that records, and a small
-// promotion scene driven frame by frame.
+// Shared pieces of the cross-promotion tests: a loopback web server with a route table, PNG
+// icons made in memory, an address opener that records, and a small promotion scene driven
+// frame by frame.
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <stb_image_write.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -15,7 +14,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <initializer_list>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -33,6 +31,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "platform/url_opener.h"
+#include "tests/support/log_lines.h"
+#include "tests/support/temp_dir.h"
 
 namespace sr::test {
 
@@ -40,27 +40,6 @@ using namespace std::chrono_literals;
 
 // Upper bound for anything that should happen "soon"; only reached when a test fails.
 inline constexpr auto kPatience = 5s;
-
-/// A fresh folder under the system temporary folder, removed with its content at the end.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "skyramp-crosspromo-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 /// A w x h PNG of one colour (RGBA bytes).
 inline std::string SolidPng(uint8_t r, uint8_t g, uint8_t b, int w = 3, int h = 2) {
@@ -275,17 +254,6 @@ inline std::filesystem::path DescriptorFile(const std::filesystem::path& folder)
 }
 inline std::filesystem::path IconFile(const std::filesystem::path& folder, int index) {
   return folder / fmt::format("SelfCrossPromo_{}.png", index);
-}
-
-/// True when an error line holds every one of these fragments.
-inline bool HasError(const Log::Capture& capture, std::initializer_list<std::string_view> parts) {
-  for (const LogLine& line : capture.Lines()) {
-    if (line.level != LogLevel::Error) continue;
-    bool all = true;
-    for (std::string_view part : parts) all = all && line.text.find(part) != std::string::npos;
-    if (all) return true;
-  }
-  return false;
 }
 
 /// Green channel (the icon set) and red channel (the index) of a shown sprite's first pixel.

@@ -9,7 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/storage/files.h"
 #include "tests/ads/ads_loopback_server.h"
-#include "tests/engine/storage/storage_test_util.h"
+#include "tests/support/temp_dir.h"
 
 namespace sr {
 namespace {

@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/engine/storage/storage_test_util.h"
+#include "tests/support/log_lines.h"
+#include "tests/support/temp_dir.h"
 
 namespace sr {
 namespace {

@@ -13,7 +13,8 @@
 #include <thread>
 
 #include "engine/storage/kv_store.h"
-#include "tests/engine/storage/storage_test_util.h"
+#include "tests/support/log_lines.h"
+#include "tests/support/temp_dir.h"
 
 namespace sr {
 namespace {

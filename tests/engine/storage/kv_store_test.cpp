@@ -8,7 +8,8 @@
 #include <random>
 
 #include "engine/storage/files.h"
-#include "tests/engine/storage/storage_test_util.h"
+#include "tests/support/log_lines.h"
+#include "tests/support/temp_dir.h"
 
 namespace sr {
 namespace {

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -25,6 +24,7 @@
 #include "gameplay/saved_keys.h"
 #include "platform/app_paths.h"
 #include "scenes/game_scenes.h"
+#include "tests/support/temp_dir.h"
 
 namespace sr::testing {
 
@@ -35,9 +35,7 @@ class MenuSceneFixture : public ::testing::Test {
   MenuSceneFixture() {
     Reachability::SetOverride(false);
     SelfCrossPromotionHandler::_updatesChecked = true;
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "skyramp-menuscene-XXXXXX").string();
-    if (mkdtemp(pattern.data())) paths.dataFolder = pattern;
+    paths.dataFolder = scratch.Path();
     paths.assetsFolder = std::filesystem::path(SKYRAMP_SOURCE_DIR) / "assets";
     WriteCachedPromotion();
     engine.Provide<KvStore>(store.get());
@@ -52,8 +50,6 @@ class MenuSceneFixture : public ::testing::Test {
     physics.Uninstall();
     Reachability::SetOverride(std::nullopt);
     SelfCrossPromotionHandler::_updatesChecked = false;
-    std::error_code ec;
-    std::filesystem::remove_all(paths.dataFolder, ec);
   }
 
   /// Builds the menu scene and runs its first frame.
@@ -109,6 +105,7 @@ class MenuSceneFixture : public ::testing::Test {
   }
 
   // Declared before the engine so they outlive the scenes' teardown.
+  test::TempDir scratch{"menuscene"};
   std::unique_ptr<KvStore> store = KvStore::OpenInMemory();
   AppPaths paths;
   PhysicsWorld physics;
