@@ -3,12 +3,15 @@
 #include "ads/ad_loading_panel.h"
 #include "ads/ads_caller_qx.h"
 #include "ads_fixture.h"
-#include "ads_loopback_server.h"
 #include "gameplay/saved_keys.h"
 #include "platform/internet_check.h"
+#include "tests/support/loopback_server.h"
 
 namespace sr::testing {
 namespace {
+
+using test::LoopbackServer;
+using test::PumpUntil;
 
 // Placements that run their whole enable path against a loopback internet check.
 class AdsPlacementOnline : public AdsTest {

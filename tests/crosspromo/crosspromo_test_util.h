@@ -9,8 +9,6 @@
 #include <stb_image_write.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -32,6 +30,7 @@
 #include "engine/ui/image.h"
 #include "platform/url_opener.h"
 #include "tests/support/log_lines.h"
+#include "tests/support/loopback_server.h"
 #include "tests/support/temp_dir.h"
 
 namespace sr::test {
@@ -74,33 +73,16 @@ class PromoServer {
     bool hold = false;
   };
 
-  PromoServer() {
-    std::signal(SIGPIPE, SIG_IGN);  // writes to a socket the client has closed
-    server_.set_keep_alive_max_count(1);
-    server_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
-      Serve(req.path, res);
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (!server_.is_running() && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(1ms);
-  }
-  ~PromoServer() {
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    wake_.notify_all();
-    server_.stop();
-    if (thread_.joinable()) thread_.join();
-  }
+  PromoServer()
+      : server_([this](httplib::Server& s) {
+          s.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+            Serve(req.path, res);
+          });
+        }) {}
   PromoServer(const PromoServer&) = delete;
   PromoServer& operator=(const PromoServer&) = delete;
 
-  std::string Url(std::string_view path) const {
-    return fmt::format("http://127.0.0.1:{}{}", port_, path);
-  }
+  std::string Url(std::string_view path) const { return server_.Url(path); }
   void Set(const std::string& path, Route route) {
     std::lock_guard lock(mutex_);
     routes_[path] = std::move(route);
@@ -132,7 +114,11 @@ class PromoServer {
     maxInFlight_ = std::max(maxInFlight_, ++inFlight_);
     auto it = routes_.find(path);
     Route route = it == routes_.end() ? Route{404, "not found"} : it->second;
-    if (route.hold) wake_.wait_for(lock, kPatience, [this] { return stopping_; });
+    if (route.hold) {
+      lock.unlock();
+      server_.WaitForStop(kPatience);
+      lock.lock();
+    }
     // Let a client that polls at once see two overlapping requests, were there two.
     lock.unlock();
     std::this_thread::sleep_for(2ms);
@@ -142,16 +128,12 @@ class PromoServer {
     res.set_content(route.body, "application/octet-stream");
   }
 
-  httplib::Server server_;
-  std::thread thread_;
-  int port_ = 0;
   mutable std::mutex mutex_;
-  std::condition_variable wake_;
-  bool stopping_ = false;
   std::map<std::string, Route> routes_;
   std::map<std::string, int> hits_;
   int inFlight_ = 0;
   int maxInFlight_ = 0;
+  LoopbackServer server_;  // last: its handlers use everything above
 };
 
 /// Remembers every address it is asked to open.

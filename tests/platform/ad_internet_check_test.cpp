@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "tests/ads/ads_loopback_server.h"
+#include "tests/support/loopback_server.h"
 
 namespace sr {
 namespace {
 
-using testing::LoopbackServer;
-using testing::PumpUntil;
+using test::LoopbackServer;
+using test::PumpUntil;
 
 class InternetCheckTest : public ::testing::Test {
  protected:

@@ -8,14 +8,14 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/storage/files.h"
-#include "tests/ads/ads_loopback_server.h"
+#include "tests/support/loopback_server.h"
 #include "tests/support/temp_dir.h"
 
 namespace sr {
 namespace {
 
-using testing::LoopbackServer;
-using testing::PumpUntil;
+using test::LoopbackServer;
+using test::PumpUntil;
 
 RemoteSettings::Options Options(std::string address, std::filesystem::path assetsDir = {},
                                 std::filesystem::path cacheFile = {}) {

@@ -7,19 +7,19 @@
 // body sends its next byte only once a new frame has run. So a download can only make
 // progress while frames keep running, and a frame that blocked on a download would stall it.
 
-#include <fmt/format.h>
 #include <httplib.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <csignal>
 #include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
+#include <string_view>
+
+#include "tests/support/loopback_server.h"
 
 namespace sr::test {
 
@@ -44,34 +44,25 @@ class HostileServer {
     int holdFrames = 0;
   };
 
-  HostileServer() {
-    std::signal(SIGPIPE, SIG_IGN);  // writes to sockets the client has closed
-    // One request per connection: stop() then never waits for an idle keep-alive client.
-    server_.set_keep_alive_max_count(1);
-    server_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
-      Serve(req.path, res);
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!server_.is_running() && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  HostileServer()
+      : server_([this](httplib::Server& s) {
+          s.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+            Serve(req.path, res);
+          });
+        }) {}
   ~HostileServer() {
+    // Wake the handlers that wait for frames before the server stops and waits for them.
     {
       std::lock_guard lock(mutex_);
       stopping_ = true;
     }
     wake_.notify_all();
-    server_.stop();
-    if (thread_.joinable()) thread_.join();
+    server_.Stop();
   }
   HostileServer(const HostileServer&) = delete;
   HostileServer& operator=(const HostileServer&) = delete;
 
-  std::string Url(std::string_view path) const {
-    return fmt::format("http://127.0.0.1:{}{}", port_, path);
-  }
+  std::string Url(std::string_view path) const { return server_.Url(path); }
   void Set(const std::string& path, Route route) {
     std::lock_guard lock(mutex_);
     routes_[path] = std::move(route);
@@ -194,9 +185,6 @@ class HostileServer {
     sent_[path] += std::int64_t(bytes);
   }
 
-  httplib::Server server_;
-  std::thread thread_;
-  int port_ = 0;
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   bool stopping_ = false;
@@ -204,6 +192,7 @@ class HostileServer {
   std::map<std::string, Route> routes_;
   std::map<std::string, int> hits_;
   std::map<std::string, std::int64_t> sent_;
+  LoopbackServer server_;  // last: its handlers use everything above
 };
 
 }  // namespace sr::test

@@ -6,13 +6,12 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <csignal>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/support/loopback_server.h"
 
 namespace sr {
 namespace {
@@ -43,44 +42,20 @@ std::string Pattern(size_t size) {
 }
 
 // A loopback server with one route per kind of misbehaviour. Handlers that would otherwise run
-// on (drip, hold a body back) check `stopping_`, so tear-down never waits on them.
+// on (drip, hold a body back) check Stopping(), so tear-down never waits on them.
 class WebRequestTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::signal(SIGPIPE, SIG_IGN);  // writes to a socket the client has closed
-    server_.set_keep_alive_max_count(1);
-    server_.set_write_timeout(1, 0);
-    AddRoutes();
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    ASSERT_GT(port_, 0);
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    ASSERT_TRUE(WaitUntil([&] { return server_.is_running(); }));
-  }
+  void SetUp() override { ASSERT_TRUE(server_.Running()); }
 
-  void TearDown() override {
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    wake_.notify_all();
-    server_.stop();
-    if (thread_.joinable()) thread_.join();
-  }
+  std::string Url(std::string_view path) const { return server_.Url(path); }
+  bool Stopping() const { return server_.Stopping(); }
 
-  std::string Url(std::string_view path) const {
-    return fmt::format("http://127.0.0.1:{}{}", port_, path);
-  }
-
-  bool Stopping() {
-    std::lock_guard lock(mutex_);
-    return stopping_;
-  }
-
-  void AddRoutes() {
-    server_.Get(R"(/bytes/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+  void AddRoutes(httplib::Server& server) {
+    server.set_write_timeout(1, 0);
+    server.Get(R"(/bytes/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
       res.set_content(Pattern(std::stoul(req.matches[1])), "application/octet-stream");
     });
-    server_.Get(R"(/chunked/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+    server.Get(R"(/chunked/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
       auto body = std::make_shared<std::string>(Pattern(std::stoul(req.matches[1])));
       auto sent = std::make_shared<size_t>(0);
       res.set_chunked_content_provider(
@@ -92,11 +67,11 @@ class WebRequestTest : public ::testing::Test {
             return true;
           });
     });
-    server_.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+    server.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
       res.status = std::stoi(req.matches[1]);
       res.set_content("status page", "text/plain");
     });
-    server_.Get(R"(/hop/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+    server.Get(R"(/hop/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
       const int left = std::stoi(req.matches[1]);
       if (left == 0) {
         res.set_content("landed", "text/plain");
@@ -104,16 +79,16 @@ class WebRequestTest : public ::testing::Test {
         res.set_redirect(fmt::format("/hop/{}", left - 1));
       }
     });
-    server_.Get("/loop",
-                [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
-    server_.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
+    server.Get("/loop",
+               [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+    server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
       res.set_redirect("file:///etc/hostname");
     });
-    server_.Get("/to-ftp", [this](const httplib::Request&, httplib::Response& res) {
-      res.set_redirect(fmt::format("ftp://127.0.0.1:{}/", port_));
+    server.Get("/to-ftp", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect(fmt::format("ftp://127.0.0.1:{}/", server_.Port()));
     });
     // One byte every 20 ms of an announced 1000, until the client goes.
-    server_.Get("/drip", [this](const httplib::Request&, httplib::Response& res) {
+    server.Get("/drip", [this](const httplib::Request&, httplib::Response& res) {
       dripStarted_ = true;
       res.set_content_provider(
           1000, "text/plain",
@@ -126,17 +101,16 @@ class WebRequestTest : public ::testing::Test {
     });
     // Announces 2 MiB, sends 1 KiB, then holds the rest back until tear-down: only a client
     // that acts on Content-Length finishes before that.
-    server_.Get("/announce-big", [this](const httplib::Request&, httplib::Response& res) {
+    server.Get("/announce-big", [this](const httplib::Request&, httplib::Response& res) {
       res.set_content_provider(2 << 20, "application/octet-stream",
                                [this](size_t, size_t, httplib::DataSink& sink) {
                                  sink.write(std::string(1024, 'a').data(), 1024);
-                                 std::unique_lock lock(mutex_);
-                                 wake_.wait_for(lock, kPatience, [&] { return stopping_; });
+                                 server_.WaitForStop(kPatience);
                                  return false;
                                });
     });
     // Chunked without end: only the client's cap (or its time-out) stops it.
-    server_.Get("/endless", [this](const httplib::Request&, httplib::Response& res) {
+    server.Get("/endless", [this](const httplib::Request&, httplib::Response& res) {
       res.set_chunked_content_provider(
           "application/octet-stream",
           [this](size_t, httplib::DataSink& sink) {
@@ -146,7 +120,7 @@ class WebRequestTest : public ::testing::Test {
           [this](bool) { endlessEnded_ = true; });
     });
     // Announces 100 bytes, sends 10, closes the connection.
-    server_.Get("/cut", [](const httplib::Request&, httplib::Response& res) {
+    server.Get("/cut", [](const httplib::Request&, httplib::Response& res) {
       res.set_content_provider(100, "text/plain", [](size_t, size_t, httplib::DataSink& sink) {
         sink.write("0123456789", 10);
         return false;
@@ -154,15 +128,10 @@ class WebRequestTest : public ::testing::Test {
     });
   }
 
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  bool stopping_ = false;
   std::atomic<bool> dripStarted_{false};
   std::atomic<bool> dripEnded_{false};
   std::atomic<bool> endlessEnded_{false};
+  test::LoopbackServer server_{[this](httplib::Server& s) { AddRoutes(s); }};  // last
 };
 
 TEST_F(WebRequestTest, ConcurrentGetsReturnExactBytes) {
@@ -278,9 +247,9 @@ TEST_F(WebRequestTest, RedirectsFollowedUpToTheLimit) {
 
 TEST_F(WebRequestTest, OnlyHttpAndHttpsAreFetched) {
   // Refused before any transfer starts.
-  for (std::string url :
-       {std::string("file:///etc/hostname"), std::string("FILE:///etc/hostname"),
-        fmt::format("ftp://127.0.0.1:{}/", port_), std::string("127.0.0.1/"), std::string("")}) {
+  for (std::string url : {std::string("file:///etc/hostname"), std::string("FILE:///etc/hostname"),
+                          fmt::format("ftp://127.0.0.1:{}/", server_.Port()),
+                          std::string("127.0.0.1/"), std::string("")}) {
     SCOPED_TRACE(url);
     WebRequest request = WebRequest::Get(url);
     EXPECT_TRUE(request.IsDone());
@@ -355,8 +324,10 @@ namespace {
 
 TEST(WebRequestOffline, LoopbackOnlyRefusesOtherHostsWithoutALookup) {
   const std::pair<const char*, const char*> hosts[] = {
-      {"https://Example.COM/a?b", "example.com"}, {"http://user:pw@host:8080/x", "host"},
-      {"http://[::1]:99/", "[::1]"},              {"http://127.0.0.1", "127.0.0.1"},
+      {"https://Example.COM/a?b", "example.com"},
+      {"http://user:pw@host:8080/x", "host"},
+      {"http://[::1]:99/", "[::1]"},
+      {"http://127.0.0.1", "127.0.0.1"},
       {"no scheme", ""},
   };
   for (auto [url, host] : hosts) EXPECT_EQ(WebRequest::HostOf(url), host) << url;
