@@ -15,6 +15,7 @@
 
 #include "app/screenshot_tour.h"
 #include "engine/core/log.h"
+#include "tests/support/gl_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace sr::testing {
@@ -77,7 +78,7 @@ TEST_F(TourScreenshots, EveryStopIsPicturedAndThePanelsDimTheLevel) {
   options.frameSeconds = 0.1f;  // a third of the frames to draw; the walk is the same
   Log::Capture log;
   const int code = RunScreenshotTour(options);
-  if (code == 2) GTEST_SKIP() << "no GL window on this machine";
+  if (code == 2) SKYRAMP_NO_GL("no GL window on this machine");
   if (code != 0)
     for (const LogLine& line : log.Lines())
       if (line.level == LogLevel::Error) ADD_FAILURE() << line.text;

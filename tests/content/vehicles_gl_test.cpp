@@ -1,7 +1,7 @@
 // The vehicle models through GL on SDL's offscreen driver: vehicle 0 on screen, and the ten
 // thumbnails rendered into their textures and drawn on the 2D list. Each case skips when no
-// GL 3.3 core context can be made. The pictures are written to the build folder
-// (vehicles_*.png) for a look.
+// GL 3.3 core context can be made (fails where SKYRAMP_REQUIRE_GL is set). The pictures are written
+// to the build folder (vehicles_*.png) for a look.
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,6 @@
 #include "content/vehicle_thumbnail.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
@@ -27,6 +26,7 @@
 #include "engine/render/primitives.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
+#include "tests/support/gl_fixture.h"
 
 namespace sr {
 namespace {
@@ -34,29 +34,16 @@ namespace {
 constexpr int kWidth = 640, kHeight = 400;
 constexpr Vec4 kBackground{0.86f, 0.89f, 0.93f, 1.0f};
 
-class VehiclesGl : public ::testing::Test {
+class VehiclesGl : public test::GlFixture {
  protected:
+  VehiclesGl() {
+    title_ = "vehicles";
+    screenWidth_ = kWidth;
+    screenHeight_ = kHeight;
+  }
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    Log::Capture log;
-    WindowOptions options;
-    options.title = "vehicles";
-    options.width = kWidth;
-    options.height = kHeight;
-    options.vsync = false;
-    window_ = Window::Create(options);
-    if (!window_) {
-      std::string why;
-      for (const LogLine& l : log.Lines()) why += l.text + "\n";
-      GTEST_SKIP() << "no GL 3.3 core context under SDL's offscreen driver:\n" << why;
-    }
-    auto backend = GlBackend::Create(*window_);
-    ASSERT_TRUE(backend);
-    gl_ = backend.get();
-    RendererOptions ro;
-    ro.fontPath.clear();
-    renderer_ = std::make_unique<Renderer>(std::move(backend), ro);
-    renderer_->Install(engine_);
+    GlFixture::SetUp();
+    if (!renderer_) return;
     renderer_->SetQualityLevel(2);
     // A high sun from the front right.
     Object& sun = scene().CreateObject("Sun");
@@ -64,20 +51,8 @@ class VehiclesGl : public ::testing::Test {
     sun.AddComponent<Light>(LightType::Directional, Vec4(1.0f, 0.97f, 0.9f, 1.0f), 0.85f);
     renderer_->Settings().ambient = Vec3(0.42f, 0.44f, 0.5f);
   }
-  void TearDown() override {
-    if (gl_) {
-      EXPECT_EQ(gl_->ErrorCount(), 0);
-    }
-    renderer_.reset();
-    window_.reset();
-  }
 
   Scene& scene() { return engine_.Scenes().Active(); }
-  void Grab() { ASSERT_TRUE(renderer_->ReadScreen(pixels_, width_, height_)); }
-  Vec4 At(int x, int y) const {
-    const uint8_t* p = &pixels_[(size_t(y) * size_t(width_) + size_t(x)) * 4];
-    return Vec4(p[0], p[1], p[2], p[3]) / 255.0f;
-  }
   static bool Near(Vec4 a, Vec4 b, float tolerance) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
            std::abs(a.b - b.b) <= tolerance;
@@ -95,12 +70,6 @@ class VehiclesGl : public ::testing::Test {
 
   const std::vector<VehicleSpec> specs_ =
       VehicleCatalog::Load(std::string(SKYRAMP_SOURCE_DIR) + "/assets/vehicles/vehicles.json");
-  Engine engine_;
-  std::unique_ptr<Window> window_;
-  std::unique_ptr<Renderer> renderer_;
-  GlBackend* gl_ = nullptr;
-  std::vector<uint8_t> pixels_;
-  int width_ = 0, height_ = 0;
 };
 
 TEST_F(VehiclesGl, VehicleZeroStandsOnTheGroundInItsColours) {

@@ -14,6 +14,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "tests/engine/render/gameplay_scene.h"
+#include "tests/support/gl_fixture.h"
 
 namespace {
 
@@ -89,20 +90,18 @@ TEST(RenderAllocations, NoneInSteadyFramesHeadless) {
 }
 
 TEST(RenderAllocations, NoneInSteadyFramesOnGl) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
   Engine engine;
   WindowOptions options;
   options.width = 480;
   options.height = 270;
-  options.vsync = false;
-  std::unique_ptr<Window> window = Window::Create(options);
-  if (!window) GTEST_SKIP() << "no GL 3.3 core context under SDL's offscreen driver";
+  test::GlScreen screen = test::OpenGlScreen(options);
+  SKYRAMP_REQUIRE_SCREEN(screen);
   {
-    Renderer renderer(GlBackend::Create(*window));
+    Renderer& renderer = *screen.renderer;
     renderer.Install(engine);
     BuildGameplayScene(engine.Scenes().Active());
     ExpectNoAllocations(engine, renderer, 20);
-    EXPECT_EQ(static_cast<GlBackend&>(renderer.Backend()).ErrorCount(), 0);
+    EXPECT_EQ(screen.gl->ErrorCount(), 0);
     renderer.Uninstall();
   }
 }

@@ -9,13 +9,14 @@
 #include <filesystem>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
-#include "tests/engine/render/gl_fixture.h"
+#include "tests/support/gl_fixture.h"
 
 namespace sr::test {
 namespace {

@@ -3,9 +3,10 @@
 
 #include <SDL.h>
 
+#include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/render/render_loop.h"
-#include "tests/engine/render/gl_fixture.h"
+#include "tests/support/gl_fixture.h"
 
 namespace sr::test {
 namespace {

@@ -1,4 +1,5 @@
-// The UI drawn through the GL renderer on SDL's offscreen driver; skipped where there is no GL.
+// The UI drawn through the GL renderer on SDL's offscreen driver; skipped where there is no GL
+// (failed where SKYRAMP_REQUIRE_GL is set).
 // Set SKYRAMP_UI_SCREENSHOT to a .png path to keep the picture.
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "engine/ui/ui_canvas2d_adapter.h"
 #include "engine/ui/ui_style.h"
 #include "engine/ui/ui_system.h"
+#include "tests/support/gl_fixture.h"
 
 namespace sr {
 namespace {
@@ -27,19 +29,14 @@ void ExpectColorNear(Vec4 got, Vec4 want, const char* what) {
 }
 
 TEST(UiScreenshot, ButtonColourAtItsCentreAndItsPressedTint) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  Engine engine;
   WindowOptions options;
   options.width = 1280;
   options.height = 720;
-  options.vsync = false;
   options.resizable = false;
-  std::unique_ptr<Window> window = Window::Create(options);
-  if (!window) GTEST_SKIP() << "no GL context on this machine";
-  std::unique_ptr<GlBackend> backend = GlBackend::Create(*window);
-  if (!backend) GTEST_SKIP() << "GL backend could not start";
-
-  Engine engine;
-  Renderer renderer(std::move(backend));
+  test::GlScreen screen = test::OpenGlScreen(options);
+  SKYRAMP_REQUIRE_SCREEN(screen);
+  Renderer& renderer = *screen.renderer;
   renderer.Install(engine);
   UiSystem ui(engine);
   UiCanvas2DAdapter adapter(renderer);

@@ -1,65 +1,23 @@
 // The gameplay scene drawn through the GL renderer on SDL's offscreen driver at a 16:9 screen,
-// a 19.5:9 phone and a 4:3 tablet; skipped where there is no GL. Set
-// SKYRAMP_GAMEPLAY_SCREENSHOTS to a folder to keep one picture per view
-// ("gameplay_<view>_<w>x<h>.png").
+// a 19.5:9 phone and a 4:3 tablet; skipped where there is no GL (failed where
+// SKYRAMP_REQUIRE_GL is set). Set SKYRAMP_GAMEPLAY_SCREENSHOTS to a folder to keep one picture
+// per view ("gameplay_<view>_<w>x<h>.png").
 
 #include <cstdlib>
-#include <filesystem>
-#include <vector>
 
-#include <fmt/format.h>
-
-#include "engine/render/gl_backend.h"
-#include "engine/render/renderer.h"
-#include "engine/render/window.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_canvas2d_adapter.h"
 #include "engine/ui/ui_style.h"
 #include "tests/scenes/gameplay/gamescene_fixture.h"
+#include "tests/support/scene_screenshot.h"
 
 namespace sr::testing {
 namespace {
 
-struct ScreenSize {
-  int width;
-  int height;
-};
+using test::ScreenSize;
 
-class GameplayScreenshot : public GameplaySceneFixture,
-                           public ::testing::WithParamInterface<ScreenSize> {
+class GameplayScreenshot : public test::SceneScreenshot<GameplaySceneFixture> {
  protected:
-  void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    WindowOptions options;
-    options.width = GetParam().width;
-    options.height = GetParam().height;
-    options.vsync = false;
-    options.resizable = false;
-    window = Window::Create(options);
-    if (!window) GTEST_SKIP() << "no GL context on this machine";
-    std::unique_ptr<GlBackend> backend = GlBackend::Create(*window);
-    if (!backend) GTEST_SKIP() << "GL backend could not start";
-    renderer = std::make_unique<Renderer>(std::move(backend));
-    renderer->Install(engine);
-    adapter = std::make_unique<UiCanvas2DAdapter>(*renderer);
-    ui.SetDrawTarget(adapter.get());
-  }
-  void TearDown() override {
-    ui.SetDrawTarget(nullptr);
-    engine.Scenes().Active().TearDown();
-    if (renderer) renderer->Uninstall();
-  }
+  GameplayScreenshot() : SceneScreenshot("SKYRAMP_GAMEPLAY_SCREENSHOTS", "gameplay") {}
 
-  Vec4 PixelAt(Vec2 p) {
-    std::vector<uint8_t> rgba;
-    int w = 0, h = 0;
-    if (!renderer->ReadScreen(rgba, w, h)) return Vec4(-1.0f);
-    const size_t i = (size_t(p.y) * size_t(w) + size_t(p.x)) * 4;
-    return Vec4(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]) / 255.0f;
-  }
-  Rect ScreenRectOf(std::string_view path) {
-    return At(path).GetComponent<RectTransform>()->ScreenRect();
-  }
   /// A point `fx`, `fy` of the way across the element at `path`.
   Vec2 Inside(std::string_view path, float fx = 0.5f, float fy = 0.5f) {
     const Rect r = ScreenRectOf(path);
@@ -68,14 +26,6 @@ class GameplayScreenshot : public GameplaySceneFixture,
   /// Runs `seconds` in long frames: few drawn frames, as drawing is slow on a software
   /// renderer (physics keeps its own step).
   void Fast(float seconds) { engine.RunSeconds(seconds, 0.2f); }
-  void Keep(const char* view) {
-    const char* folder = std::getenv("SKYRAMP_GAMEPLAY_SCREENSHOTS");
-    if (!folder) return;
-    std::filesystem::create_directories(folder);
-    renderer->SaveScreenshot(std::filesystem::path(folder) / fmt::format("gameplay_{}_{}x{}.png",
-                                                                         view, GetParam().width,
-                                                                         GetParam().height));
-  }
   static void ExpectColor(Vec4 found, Vec4 wanted, const char* what) {
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(found[c], wanted[c], 0.04f) << what << " channel " << c;
   }
@@ -88,10 +38,6 @@ class GameplayScreenshot : public GameplaySceneFixture,
     EXPECT_LE(r.x + r.width, screen.x) << path;
     EXPECT_LE(r.y + r.height, screen.y) << path;
   }
-
-  std::unique_ptr<Window> window;
-  std::unique_ptr<Renderer> renderer;
-  std::unique_ptr<UiCanvas2DAdapter> adapter;
 };
 
 TEST_P(GameplayScreenshot, ThePlayingLevelShowsTheHudOverTheWorld) {
@@ -172,9 +118,7 @@ TEST_P(GameplayScreenshot, ThePanelsDrawOverTheDimmedLevel) {
 INSTANTIATE_TEST_SUITE_P(Screens, GameplayScreenshot,
                          ::testing::Values(ScreenSize{1280, 720}, ScreenSize{1560, 720},
                                            ScreenSize{1024, 768}),
-                         [](const auto& info) {
-                           return fmt::format("{}x{}", info.param.width, info.param.height);
-                         });
+                         test::ScreenName);
 
 }  // namespace
 }  // namespace sr::testing

@@ -1,64 +1,28 @@
 // The menu scene drawn through the GL renderer on SDL's offscreen driver at a 16:9 screen and a
-// 19.5:9 phone; skipped where there is no GL. Set SKYRAMP_MENU_SCREENSHOTS to a folder to get
-// one picture per page ("menu_<page>_<w>x<h>.png").
+// 19.5:9 phone; skipped where there is no GL (failed where SKYRAMP_REQUIRE_GL is set). Set
+// SKYRAMP_MENU_SCREENSHOTS to a folder to get one picture per page ("menu_<page>_<w>x<h>.png").
 
 #include <cstdlib>
-#include <filesystem>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "content/vehicle_catalog.h"
-#include "engine/render/gl_backend.h"
-#include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
-#include "engine/render/window.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_canvas2d_adapter.h"
 #include "engine/ui/ui_style.h"
 #include "menus/vehicle_selection.h"
 #include "tests/scenes/menu/menuscene_fixture.h"
+#include "tests/support/scene_screenshot.h"
 
 namespace sr::testing {
 namespace {
 
-struct ScreenSize {
-  int width;
-  int height;
-};
+using test::ScreenSize;
 
-class MenuSceneScreenshot : public MenuSceneFixture,
-                            public ::testing::WithParamInterface<ScreenSize> {
+class MenuSceneScreenshot : public test::SceneScreenshot<MenuSceneFixture> {
  protected:
-  void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    WindowOptions options;
-    options.width = GetParam().width;
-    options.height = GetParam().height;
-    options.vsync = false;
-    options.resizable = false;
-    window = Window::Create(options);
-    if (!window) GTEST_SKIP() << "no GL context on this machine";
-    std::unique_ptr<GlBackend> backend = GlBackend::Create(*window);
-    if (!backend) GTEST_SKIP() << "GL backend could not start";
-    renderer = std::make_unique<Renderer>(std::move(backend));
-    renderer->Install(engine);
-    adapter = std::make_unique<UiCanvas2DAdapter>(*renderer);
-    ui.SetDrawTarget(adapter.get());
-  }
-  void TearDown() override {
-    ui.SetDrawTarget(nullptr);
-    engine.Scenes().Active().TearDown();
-    if (renderer) renderer->Uninstall();
-  }
+  MenuSceneScreenshot() : SceneScreenshot("SKYRAMP_MENU_SCREENSHOTS", "menu") {}
 
-  Vec4 PixelAt(Vec2 p) {
-    std::vector<uint8_t> rgba;
-    int w = 0, h = 0;
-    if (!renderer->ReadScreen(rgba, w, h)) return Vec4(-1.0f);
-    const size_t i = (size_t(p.y) * size_t(w) + size_t(p.x)) * 4;
-    return Vec4(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]) / 255.0f;
-  }
   static bool Near(Vec4 a, Vec4 b, float tolerance) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
            std::abs(a.b - b.b) <= tolerance;
@@ -76,28 +40,12 @@ class MenuSceneScreenshot : public MenuSceneFixture,
       }
     return total ? float(differ) / float(total) : 0.0f;
   }
-  Rect ScreenRectOf(const std::string& path) {
-    return At(path).GetComponent<RectTransform>()->ScreenRect();
-  }
-  // Saves the current frame when pictures are asked for.
-  void Keep(const char* page) {
-    const char* folder = std::getenv("SKYRAMP_MENU_SCREENSHOTS");
-    if (!folder) return;
-    std::filesystem::create_directories(folder);
-    renderer->SaveScreenshot(std::filesystem::path(folder) / fmt::format("menu_{}_{}x{}.png", page,
-                                                                         GetParam().width,
-                                                                         GetParam().height));
-  }
   // Long frames let the pop-in and fade clips finish in a few drawn frames.
   void Settle(int frames = 3) { engine.RunFrames(frames, 0.12f); }
   void Show(const std::string& path, bool shown = true) {
     At(path).SetActive(shown);
     Settle();
   }
-
-  std::unique_ptr<Window> window;
-  std::unique_ptr<Renderer> renderer;
-  std::unique_ptr<UiCanvas2DAdapter> adapter;
 };
 
 TEST_P(MenuSceneScreenshot, MainPageDrawsInTheHouseColoursOverTheStand) {
@@ -211,9 +159,7 @@ TEST_P(MenuSceneScreenshot, TourOfEveryPage) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, MenuSceneScreenshot,
                          ::testing::Values(ScreenSize{1280, 720}, ScreenSize{2340, 1080}),
-                         [](const auto& info) {
-                           return fmt::format("{}x{}", info.param.width, info.param.height);
-                         });
+                         test::ScreenName);
 
 }  // namespace
 }  // namespace sr::testing

@@ -6,7 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
-#include "tests/engine/render/gl_fixture.h"
+#include "tests/support/gl_fixture.h"
 #include "vehicles/skidmarks1.h"
 
 namespace sr::test {
