@@ -3,6 +3,8 @@
 // SKYRAMP_MENU_SCREENSHOTS to a folder to get one picture per page ("menu_<page>_<w>x<h>.png").
 
 #include <cstdlib>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -39,6 +41,17 @@ class MenuSceneScreenshot : public test::SceneScreenshot<MenuSceneFixture> {
         differ += !Near(Vec4(p[0], p[1], p[2], 255) / 255.0f, colour, 0.04f);
       }
     return total ? float(differ) / float(total) : 0.0f;
+  }
+  // Share of the pixels that clearly differ between two frames of the same size.
+  static double ChangedShare(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    if (a.size() != b.size() || a.empty()) return 0.0;
+    size_t changed = 0;
+    for (size_t i = 0; i < a.size(); i += 4) {
+      int d = 0;
+      for (size_t c = 0; c < 3; ++c) d += std::abs(int(a[i + c]) - int(b[i + c]));
+      changed += d > 24;
+    }
+    return double(changed) / double(a.size() / 4);
   }
   // Long frames let the pop-in and fade clips finish in a few drawn frames.
   void Settle(int frames = 3) { engine.RunFrames(frames, 0.12f); }
@@ -106,40 +119,52 @@ TEST_P(MenuSceneScreenshot, VehiclePagePicturesAreRenderedFromTheModelsOnce) {
   }
 }
 
-// A picture of every page, for eyes rather than asserts: runs only when pictures are asked
-// for (SKYRAMP_MENU_SCREENSHOTS), as drawing them all takes a while on a software renderer.
+// Every page in turn, as a player walks them: each one shows something of its own, where a
+// walk stuck on a page would repeat its picture. With SKYRAMP_MENU_SCREENSHOTS set the pages
+// are kept as pictures at every screen; without, the walk runs at the first screen only, as
+// drawing it all takes a while on a software renderer.
 TEST_P(MenuSceneScreenshot, TourOfEveryPage) {
-  if (!std::getenv("SKYRAMP_MENU_SCREENSHOTS")) GTEST_SKIP() << "set SKYRAMP_MENU_SCREENSHOTS";
+  if (!std::getenv("SKYRAMP_MENU_SCREENSHOTS") && GetParam().width != 1280)
+    GTEST_SKIP() << "walked at 1280x720; at the other screens only when pictures are asked for "
+                    "(SKYRAMP_MENU_SCREENSHOTS)";
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> pages;
+  auto page = [&](const char* name) {
+    Keep(name);
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer->ReadScreen(rgba, w, h)) << name;
+    pages.emplace_back(name, std::move(rgba));
+  };
   LoadMenu();
   Settle();
-  Keep("first_start");
+  page("first_start");
   ASSERT_TRUE(Press("Canvas/Privacy/Card/Accept"));
   Show("Canvas/DailyRewardPanel");
-  Keep("daily");
+  page("daily");
   Show("Canvas/DailyRewardPanel", false);
-  Keep("main");
+  page("main");
 
   ASSERT_TRUE(Press("Canvas/MainPanel/Play"));
   Settle(6);
-  Keep("vehicle");
+  page("vehicle");
   ASSERT_TRUE(Press("Canvas/VehiclePanel/Next"));
   engine.RunFrames(16, 0.15f);  // the model drops onto the stand
-  Keep("vehicle_next");
+  page("vehicle_next");
   Show("Canvas/VehiclePanel/NotEnoughCash");
-  Keep("not_enough_cash");
+  page("not_enough_cash");
   Show("Canvas/VehiclePanel/NotEnoughCash", false);
   ASSERT_TRUE(Press("Canvas/VehiclePanel/Previous"));
   Show("Canvas/VehiclePanel", false);
   Show("Canvas/ModePanel");
-  Keep("mode");
+  page("mode");
   ASSERT_TRUE(Press("Canvas/ModePanel/Career"));
   engine.RunFrames(20);  // the buttons' pop-in waits a frame per step
-  Keep("level");
+  page("level");
   Show("Canvas/LevelPanel", false);
   Show("Canvas/MainPanel");
   ASSERT_TRUE(Press("Canvas/MainPanel/Settings"));
   Settle();
-  Keep("settings");
+  page("settings");
   Show("Canvas/SettingsPanel", false);
   store->SetInt(keys::AchievementAvailable(1), 1);
   store->SetInt(keys::AchievementClaimed(0), 1);
@@ -147,14 +172,19 @@ TEST_P(MenuSceneScreenshot, TourOfEveryPage) {
   Show("Canvas/MainPanel");
   ASSERT_TRUE(Press("Canvas/MainPanel/Achievements"));
   Settle();
-  Keep("achievements");
+  page("achievements");
   Show("Canvas/AchievementsPanel", false);
   ASSERT_TRUE(Press("Canvas/MainPanel/FreeCoins"));
   Settle();
-  Keep("free_coins");
+  page("free_coins");
   Show("Canvas/StorePanel", false);
   Show("Canvas/Loading");
-  Keep("loading");
+  page("loading");
+
+  ASSERT_EQ(pages.size(), 12u);
+  for (size_t i = 1; i < pages.size(); ++i)
+    EXPECT_GT(ChangedShare(pages[i - 1].second, pages[i].second), 0.05)
+        << pages[i - 1].first << ", then " << pages[i].first;
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MenuSceneScreenshot,
