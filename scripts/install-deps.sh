@@ -5,7 +5,11 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  libsdl2-dev libepoxy-dev libgl-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+  libsdl2-dev libepoxy-dev libgl-dev libegl-dev libgles-dev
+  # GL without a display, for the screenshot modes and the GL tests: SDL's offscreen driver
+  # opens EGL (libegl1), whose Mesa vendor (libegl-mesa0, with libgbm1) draws with llvmpipe
+  # (swrast_dri.so in libgl1-mesa-dri).
+  libegl1 libegl-mesa0 libgbm1 libgl1-mesa-dri
   libbullet-dev libopenal-dev libsqlite3-dev libcurl4-openssl-dev
   nlohmann-json3-dev libstb-dev fonts-dejavu-core libglm-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev

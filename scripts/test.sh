@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: ./scripts/test.sh [ctest arguments]
-# With CI=true it then runs the suite again under AddressSanitizer and UBSan.
+# With CI=true it then runs the suite again under AddressSanitizer and UBSan, and the GL cases
+# fail rather than skip when no GL context can be made (SKYRAMP_REQUIRE_GL=1), so a machine
+# without offscreen GL cannot pass with rendering untested.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc)
+if [ "${CI:-}" = "true" ]; then
+  export SKYRAMP_REQUIRE_GL="${SKYRAMP_REQUIRE_GL:-1}"
+fi
 
 run_preset() {
   local preset=$1
