@@ -1,33 +1,22 @@
 #pragma once
-// A headless engine with a physics world, a flat ground and cars of the vehicle physics kit,
-// stepped one physics step per frame.
+// The small test world on a wide ground, with cars of the vehicle physics kit.
 
 #include <gtest/gtest.h>
 
 #include "engine/core/behaviour.h"
-#include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/physics/box_collider.h"
-#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 #include "platform/vehicle_physics.h"
+#include "tests/support/test_world.h"
 
 namespace sr::test {
 
-class VehicleTest : public ::testing::Test {
+class VehicleTest : public TestWorld {
  protected:
-  VehicleTest() {
-    world.Install(engine);
-    Object& ground = GetScene().CreateObject("Ground");
-    ground.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
-    ground.AddComponent<BoxCollider>(Vec3(2000.0f, 1.0f, 2000.0f));
-  }
-  Scene& GetScene() { return engine.Scenes().Active(); }
-  void Step(int steps = 1) {
-    for (int i = 0; i < steps; ++i) engine.Frame(0.02f);
-  }
+  VehicleTest() { Ground(0.0f, 2000.0f); }
   /// Layer of the cars Car() makes.
   static constexpr int kCarLayer = 8;
   /// A car of the default tuning standing on the ground at `position`, facing +z.
@@ -39,9 +28,6 @@ class VehicleTest : public ::testing::Test {
     car.AddComponent<BoxCollider>(Vec3(1.8f, 0.9f, 4.2f)).SetCenter({0.0f, 0.35f, 0.0f});
     return car.AddComponent<VehiclePhysics>();
   }
-
-  Engine engine;
-  PhysicsWorld world;
 };
 
 }  // namespace sr::test

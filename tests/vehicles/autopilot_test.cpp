@@ -8,17 +8,16 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/physics/box_collider.h"
-#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/storage/kv_store.h"
 #include "gameplay/enemy_ram.h"
 #include "gameplay/enemyhealth.h"
 #include "platform/vehicle_physics.h"
+#include "tests/support/test_world.h"
 #include "vehicles/autopilot.h"
 #include "vehicles/m_vehicle_controller.h"
 
@@ -27,25 +26,21 @@ namespace {
 
 constexpr float kKmh = 3.6f;
 
-class LevelsAutopilot : public ::testing::Test {
+class LevelsAutopilot : public test::TestWorld {
  protected:
   LevelsAutopilot() {
     Log::SetEcho(false);
     engine.Provide<KvStore>(store.get());
-    world.Install(engine);
-    Object& ground = Active().CreateObject("Ground");
-    ground.SetTag("Road");
-    ground.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
-    ground.AddComponent<BoxCollider>(Vec3(2000.0f, 1.0f, 2000.0f));
+    Ground(0.0f, 2000.0f).SetTag("Road");
   }
   ~LevelsAutopilot() override {
     Active().TearDown();
     world.Uninstall();
     Log::SetEcho(true);
   }
-  Scene& Active() { return engine.Scenes().Active(); }
+  Scene& Active() { return GetScene(); }
   void Run(float seconds) {
-    for (float t = 0.0f; t < seconds; t += 0.02f) engine.Frame(0.02f);
+    for (float t = 0.0f; t < seconds; t += kStep) engine.Frame(kStep);
   }
   /// A car standing at `p` facing `yaw`.
   Object& Car(const char* name, Vec3 p, float yaw = 0.0f, Quat tilt = Quat(1, 0, 0, 0)) {
@@ -84,8 +79,6 @@ class LevelsAutopilot : public ::testing::Test {
   }
 
   std::unique_ptr<KvStore> store = KvStore::OpenInMemory();
-  Engine engine;
-  PhysicsWorld world;
 };
 
 TEST_F(LevelsAutopilot, FollowsARouteThroughATurnAndStopsAtItsEnd) {

@@ -14,7 +14,6 @@
 namespace sr::test {
 
 DrivingTest::DrivingTest() {
-  world.Install(engine);
   engine.Provide<KvStore>(store.get());
   // The kit's control mode is process-wide; every case starts as a level does.
   CarControllerKit::SetControlMode(MobileControlMode::TouchButtons);
@@ -22,13 +21,12 @@ DrivingTest::DrivingTest() {
 
 DrivingTest::~DrivingTest() {
   CarControllerKit::SetControlMode(MobileControlMode::TouchButtons);
+  engine.Provide<KvStore>(nullptr);  // the store goes before the world's engine
 }
 
 Object& DrivingTest::Ground(std::string tag, std::string name) {
-  Object& g = GetScene().CreateObject(std::move(name));
+  Object& g = TestWorld::Ground(0.0f, 2000.0f, std::move(name));
   g.SetTag(std::move(tag));
-  g.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
-  g.AddComponent<BoxCollider>(Vec3(2000.0f, 1.0f, 2000.0f));
   return g;
 }
 

@@ -1,20 +1,18 @@
 #pragma once
-// A headless engine with a physics world, an in-memory store and a flat ground, stepped one
-// physics step per frame, and a player's car of the vehicle physics kit as the gameplay scene
-// puts it together: the physics component, the player's controller, a visual body (the first
-// child), the surface probe and the spin target.
+// The small test world with an in-memory store, and a player's car of the vehicle physics kit as
+// the gameplay scene puts it together: the physics component, the player's controller, a visual
+// body (the first child), the surface probe and the spin target.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
-#include "engine/physics/physics_world.h"
 #include "engine/storage/kv_store.h"
 #include "engine/ui/ui_system.h"
+#include "tests/support/test_world.h"
 
 namespace sr {
 
@@ -35,18 +33,11 @@ struct PlayerCar {
   Object* hitMovePos = nullptr;
 };
 
-class DrivingTest : public ::testing::Test {
+class DrivingTest : public TestWorld {
  protected:
-  static constexpr float kStep = 0.02f;
-
   DrivingTest();
   ~DrivingTest() override;
 
-  Scene& GetScene() { return engine.Scenes().Active(); }
-  /// Frames of exactly one physics step each.
-  void Step(int steps = 1) {
-    for (int i = 0; i < steps; ++i) engine.Frame(kStep);
-  }
   /// Runs `seconds` of scaled time in physics-step frames.
   void Run(float seconds) { Step(int(seconds / kStep + 0.5f)); }
   void KeyDown(Key k) { engine.GetInput().QueueKey(k, true); }
@@ -64,8 +55,6 @@ class DrivingTest : public ::testing::Test {
   void SetSpeed(const PlayerCar& car, float kmh);
 
   std::unique_ptr<KvStore> store = KvStore::OpenInMemory();
-  Engine engine;
-  PhysicsWorld world;  // after the engine: destroyed first, it lets go of every component
 };
 
 /// The car on the ground with the chase camera and the driving HUD on a canvas, as the

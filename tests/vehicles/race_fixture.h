@@ -1,6 +1,6 @@
 #pragma once
-// A headless engine with a physics world, a flat road and the level manager's race fields,
-// stepped at 60 frames a second (physics at its fixed 50 Hz). The level manager sits on an
+// The small test world with a flat road and the level manager's race fields, stepped at 60
+// frames a second (physics at its fixed 50 Hz). The level manager sits on an
 // inactive object, so its level set-up never runs; the fixture publishes it as the instance
 // for the race pieces to read `trackInfo` and `totalLaps`.
 
@@ -9,13 +9,12 @@
 #include <functional>
 
 #include "engine/core/behaviour.h"
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
-#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "gameplay/game_manager.h"
+#include "tests/support/test_world.h"
 #include "tests/vehicles/race_track.h"
 
 namespace sr::test {
@@ -35,14 +34,13 @@ class VelocityHold : public Behaviour {
   }
 };
 
-class RaceTest : public ::testing::Test {
+class RaceTest : public TestWorld {
  protected:
   static constexpr float kFrame = 1.0f / 60.0f;
 
   RaceTest() {
     // Cars built without a track log that they count no laps: keep the output to failures.
     Log::SetEcho(false);
-    world.Install(engine);
     Scene::BuildScope build(GetScene());
     Object& holder = GetScene().CreateObject("GameManager");
     holder.SetActive(false);
@@ -56,7 +54,6 @@ class RaceTest : public ::testing::Test {
     Log::SetEcho(true);
   }
 
-  Scene& GetScene() { return engine.Scenes().Active(); }
   /// Builds the test's pieces (their creation callbacks run when `fn` returns).
   void Build(const std::function<void(Scene&)>& fn) {
     Scene::BuildScope build(GetScene());
@@ -73,8 +70,6 @@ class RaceTest : public ::testing::Test {
     return false;
   }
 
-  Engine engine;
-  PhysicsWorld world;
   GameManager* gm = nullptr;
 };
 

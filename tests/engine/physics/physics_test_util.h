@@ -1,6 +1,6 @@
 #pragma once
-// A headless engine with a physics world, stepped one physics step per frame, and helpers
-// that build small scenes.
+// The small test world with helpers that build small scenes in it, and a recorder of the
+// physics callbacks.
 
 #include <gtest/gtest.h>
 
@@ -8,15 +8,14 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
-#include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
-#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
+#include "tests/support/test_world.h"
 
 namespace sr::test {
 
@@ -46,22 +45,8 @@ class Recorder : public Behaviour {
   std::string name_;
 };
 
-class PhysicsTest : public ::testing::Test {
+class PhysicsTest : public TestWorld {
  protected:
-  PhysicsTest() { world.Install(engine); }
-
-  Scene& GetScene() { return engine.Scenes().Active(); }
-  /// One frame of exactly one physics step.
-  void Step(int steps = 1) {
-    for (int i = 0; i < steps; ++i) engine.Frame(0.02f);
-  }
-  /// A static box with its top face at `top`, `size` wide and deep.
-  Object& Ground(float top = 0.0f, float size = 200.0f) {
-    Object& g = GetScene().CreateObject("Ground");
-    g.GetTransform().SetPosition({0.0f, top - 0.5f, 0.0f});
-    g.AddComponent<BoxCollider>(Vec3(size, 1.0f, size));
-    return g;
-  }
   Object& StaticBox(std::string name, Vec3 position, Vec3 size) {
     Object& o = GetScene().CreateObject(std::move(name));
     o.GetTransform().SetPosition(position);
@@ -84,8 +69,6 @@ class PhysicsTest : public ::testing::Test {
   }
 
   std::vector<std::string> log;
-  Engine engine;
-  PhysicsWorld world;  // after the engine: destroyed first, it lets go of every component
 };
 
 }  // namespace sr::test
