@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/level_autoplay.h"
-#include "tests/scenes/gameplay/gamescene_fixture.h"
+#include "tests/support/gamescene_fixture.h"
 
 namespace sr::testing {
 namespace {

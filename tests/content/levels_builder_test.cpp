@@ -20,7 +20,7 @@
 #include "gameplay/spikes_death.h"
 #include "gameplay/track_info.h"
 #include "gameplay/turn_angle_trigger.h"
-#include "tests/scenes/gameplay/gamescene_fixture.h"
+#include "tests/support/gamescene_fixture.h"
 
 namespace sr::testing {
 namespace {

@@ -13,8 +13,8 @@
 #include "content/level_root.h"
 #include "engine/core/log.h"
 #include "gameplay/saved_keys.h"
-#include "tests/content/levels_damaged_assets.h"
-#include "tests/scenes/gameplay/gamescene_fixture.h"
+#include "tests/support/gamescene_fixture.h"
+#include "tests/support/levels_damaged_assets.h"
 
 namespace sr::testing {
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/storage/files.h"
 #include "platform/url_opener.h"
-#include "tests/crosspromo/crosspromo_test_util.h"
+#include "tests/support/crosspromo_test_util.h"
 
 namespace sr {
 namespace {

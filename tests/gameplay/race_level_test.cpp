@@ -14,7 +14,7 @@
 #include "gameplay/game_manager.h"
 #include "gameplay/position_manager.h"
 #include "tests/gameplay/levelplay_fixture.h"
-#include "tests/vehicles/race_track.h"
+#include "tests/support/race_track.h"
 
 namespace sr::test {
 namespace {

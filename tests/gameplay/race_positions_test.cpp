@@ -15,7 +15,7 @@
 #include "gameplay/track_info.h"
 #include "gameplay/turn_and_hurdle_detector.h"
 #include "platform/vehicle_physics.h"
-#include "tests/vehicles/race_fixture.h"
+#include "tests/support/race_fixture.h"
 
 namespace sr::test {
 namespace {

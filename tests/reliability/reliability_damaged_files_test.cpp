@@ -27,7 +27,7 @@
 #include "engine/storage/kv_store.h"
 #include "menus/menu_settings.h"
 #include "platform/ad_settings.h"
-#include "tests/crosspromo/crosspromo_test_util.h"
+#include "tests/support/crosspromo_test_util.h"
 
 namespace sr {
 namespace {

@@ -14,8 +14,8 @@
 #include "crosspromo/self_cross_promotion_handler.h"
 #include "engine/core/log.h"
 #include "engine/storage/files.h"
-#include "tests/crosspromo/crosspromo_test_util.h"
 #include "tests/reliability/hostile_server.h"
+#include "tests/support/crosspromo_test_util.h"
 
 namespace sr {
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/physics/collision.h"
 #include "gameplay/lap_trigger_script.h"
 #include "gameplay/turn_angle_trigger.h"
-#include "tests/vehicles/race_fixture.h"
+#include "tests/support/race_fixture.h"
 #include "vehicles/ai_car_controller.h"
 #include "vehicles/race_laps.h"
 #include "vehicles/turn_assist.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/collider.h"
-#include "tests/vehicles/race_fixture.h"
+#include "tests/support/race_fixture.h"
 #include "vehicles/ai_node.h"
 #include "vehicles/m_vehicle_controller_splash.h"
 

@@ -13,7 +13,7 @@
 #include "gameplay/moneyadd.h"
 #include "gameplay/timer_count_down.h"
 #include "platform/vehicle_physics.h"
-#include "tests/scenes/gameplay/gamescene_fixture.h"
+#include "tests/support/gamescene_fixture.h"
 
 namespace sr::testing {
 namespace {

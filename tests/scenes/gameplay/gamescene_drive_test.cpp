@@ -4,7 +4,7 @@
 
 #include "engine/physics/wheel_collider.h"
 #include "platform/vehicle_physics.h"
-#include "tests/scenes/gameplay/gamescene_fixture.h"
+#include "tests/support/gamescene_fixture.h"
 
 namespace sr::testing {
 namespace {

@@ -2,7 +2,7 @@
 // the pause control does, so an interruption never costs the player anything.
 
 #include "engine/input/input.h"
-#include "tests/scenes/gameplay/gamescene_fixture.h"
+#include "tests/support/gamescene_fixture.h"
 
 namespace sr::testing {
 namespace {

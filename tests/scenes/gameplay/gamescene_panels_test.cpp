@@ -3,7 +3,7 @@
 // the rate prompt, and the game-end placement that outlives the level it leaves.
 
 #include "ads/ads_caller_qx.h"
-#include "tests/scenes/gameplay/gamescene_fixture.h"
+#include "tests/support/gamescene_fixture.h"
 
 namespace sr::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "engine/ui/ui_style.h"
-#include "tests/scenes/gameplay/gamescene_fixture.h"
+#include "tests/support/gamescene_fixture.h"
 #include "tests/support/scene_screenshot.h"
 
 namespace sr::testing {

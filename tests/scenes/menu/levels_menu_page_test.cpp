@@ -14,8 +14,8 @@
 #include "engine/ui/ui_style.h"
 #include "gameplay/game_manager.h"
 #include "scenes/menu_widgets.h"
-#include "tests/content/levels_damaged_assets.h"
 #include "tests/scenes/menu/menuscene_fixture.h"
+#include "tests/support/levels_damaged_assets.h"
 
 namespace sr::testing {
 namespace {

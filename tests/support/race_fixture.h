@@ -14,8 +14,8 @@
 #include "engine/core/scene.h"
 #include "engine/physics/rigidbody.h"
 #include "gameplay/game_manager.h"
+#include "tests/support/race_track.h"
 #include "tests/support/test_world.h"
-#include "tests/vehicles/race_track.h"
 
 namespace sr::test {
 
