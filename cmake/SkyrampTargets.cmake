@@ -30,7 +30,9 @@ function(skyramp_test name)
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+  # Parameterised cases are named by their suites' name generators; NO_PRETTY_VALUES keeps the
+  # printed parameter (raw bytes, for a struct) out of the ctest name.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ${props})
 endfunction()
 
 # Game folders and platform/ build one library each from every .cpp in the folder, so several

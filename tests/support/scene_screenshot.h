@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,11 @@ struct ScreenSize {
   int width;
   int height;
 };
+
+/// How gtest shows a case's screen in its messages.
+inline void PrintTo(const ScreenSize& screen, std::ostream* out) {
+  *out << screen.width << "x" << screen.height;
+}
 
 /// "1280x720": the name of a case's screen.
 inline std::string ScreenName(const ::testing::TestParamInfo<ScreenSize>& info) {

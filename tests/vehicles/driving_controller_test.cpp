@@ -2,9 +2,11 @@
 // table, speed and road factors, grass, release, exit, the settings switch), the pedals during
 // the hurdle spin, the body bounce and the start-up display.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -160,6 +162,10 @@ struct LawCase {
   float speedFactor;
 };
 
+void PrintTo(const LawCase& c, std::ostream* out) {
+  *out << c.surface << " at " << c.kmh << " km/h";
+}
+
 class DrivingTriggerLawTest : public DrivingControllerTest,
                               public ::testing::WithParamInterface<LawCase> {};
 
@@ -188,7 +194,10 @@ INSTANTIATE_TEST_SUITE_P(Surfaces, DrivingTriggerLawTest,
                          ::testing::Values(LawCase{"TurnLower", 100.0f, 1.0f, 0.6f},
                                            LawCase{"TurnUpper", 130.0f, 1.2f, 1.0f},
                                            LawCase{"TurnLower", 50.0f, 1.0f, 0.5f},
-                                           LawCase{"Road", 100.0f, 1.0f, 0.6f}));
+                                           LawCase{"Road", 100.0f, 1.0f, 0.6f}),
+                         [](const auto& info) {
+                           return fmt::format("{}At{}", info.param.surface, int(info.param.kmh));
+                         });
 
 TEST_F(DrivingControllerTest, ReleaseSnapsTheHeadingOntoTheTarget) {
   Build("TurnLower", "Road", 150.0f);
