@@ -23,7 +23,6 @@ function(skyramp_test name)
                         GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     SKYRAMP_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    SKYRAMP_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
     SKYRAMP_BINARY_DIR="${PROJECT_BINARY_DIR}")
   include(GoogleTest)
   set(props TIMEOUT 300)
