@@ -17,7 +17,7 @@
 #include "engine/core/scene.h"
 #include "engine/storage/kv_store.h"
 #include "platform/ad_services.h"
-#include "platform/url_opener.h"
+#include "tests/support/recording_url_opener.h"
 
 namespace sr {
 
@@ -82,13 +82,6 @@ struct LevelPlayScene {
 /// Builds the fixture scene into `scene` (inside its build step) and fills in `out`.
 void BuildLevelPlayScene(Scene& scene, const LevelPlayOptions& options, LevelPlayScene& out);
 
-/// An address opener that only records what it was given.
-class RecordingUrlOpener : public UrlOpener {
- public:
-  void Open(const std::string& url) override { opened.push_back(url); }
-  std::vector<std::string> opened;
-};
-
 class LevelPlayTest : public ::testing::Test {
  protected:
   static constexpr int kGameplay = 2;
@@ -109,7 +102,7 @@ class LevelPlayTest : public ::testing::Test {
   Engine engine;
   AudioSystem audio{AudioSettings{AudioOutput::Null}};
   AdServices ads{AdSettings{}};
-  RecordingUrlOpener opener;
+  test::RecordingUrlOpener opener;
   LevelPlayOptions options;
   LevelPlayScene s;
 };

@@ -6,17 +6,11 @@
 #include "engine/core/log.h"
 #include "menus/main_menu.h"
 #include "menus/menu_settings.h"
-#include "platform/url_opener.h"
 #include "tests/menus/menus_fixture.h"
+#include "tests/support/recording_url_opener.h"
 
 namespace sr::testing {
 namespace {
-
-class RecordingOpener : public UrlOpener {
- public:
-  void Open(const std::string& url) override { opened.push_back(url); }
-  std::vector<std::string> opened;
-};
 
 bool HasErrorMentioning(const Log::Capture& log, std::string_view a, std::string_view b) {
   for (const LogLine& line : log.Lines())
@@ -76,7 +70,7 @@ class MenuLinksTest : public MenusFixture {
     menu->links.developerName = "Big & Small Studio";
     menu->links.privacyPolicy = "https://studio.example/privacy?lang=en";
   }
-  RecordingOpener opener;
+  test::RecordingUrlOpener opener;
   MainMenu* menu = nullptr;
 };
 

@@ -6,19 +6,12 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "tests/support/log_lines.h"
 
 namespace sr {
 namespace {
 
-bool HasErrorWith(const Log::Capture& log, std::initializer_list<std::string_view> parts) {
-  for (const LogLine& line : log.Lines()) {
-    if (line.level != LogLevel::Error) continue;
-    bool all = true;
-    for (std::string_view p : parts) all = all && line.text.find(p) != std::string::npos;
-    if (all) return true;
-  }
-  return false;
-}
+using test::HasError;
 
 TEST(AdSettings, ShippedFileLoadsCleanly) {
   Log::Capture log;
@@ -100,7 +93,7 @@ TEST(AdSettings, BadEntriesKeepTheirDefaultsWithALineNamingThem) {
     SCOPED_TRACE(row.json);
     Log::Capture log;
     AdSettings s = AdSettings::Parse(row.json, "ads.json");
-    EXPECT_TRUE(HasErrorWith(log, row.error));
+    EXPECT_TRUE(HasError(log, row.error));
     EXPECT_EQ(s.bannerPosition, defaults.bannerPosition);
     EXPECT_EQ(s.bannerSize, defaults.bannerSize);
     EXPECT_FLOAT_EQ(s.adMob.fillRate, defaults.adMob.fillRate);
@@ -116,7 +109,7 @@ TEST(AdSettings, BadEntriesKeepTheirDefaultsWithALineNamingThem) {
 TEST(AdSettings, MissingFileGivesDefaultsAndAnError) {
   Log::Capture log;
   AdSettings s = AdSettings::Load("/nonexistent/ads.json");
-  EXPECT_TRUE(HasErrorWith(log, {"/nonexistent/ads.json", "cannot read"}));
+  EXPECT_TRUE(HasError(log, {"/nonexistent/ads.json", "cannot read"}));
   EXPECT_TRUE(s.adMobAppId.empty());
 }
 

@@ -28,9 +28,9 @@
 #include "engine/storage/files.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "platform/url_opener.h"
 #include "tests/support/log_lines.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/recording_url_opener.h"
 #include "tests/support/temp_dir.h"
 
 namespace sr::test {
@@ -136,13 +136,6 @@ class PromoServer {
   LoopbackServer server_;  // last: its handlers use everything above
 };
 
-/// Remembers every address it is asked to open.
-class RecordingOpener : public UrlOpener {
- public:
-  void Open(const std::string& url) override { opened.push_back(url); }
-  std::vector<std::string> opened;
-};
-
 /// A descriptor document: `version` is put in as given (a number or a quoted string), with
 /// `count` apps whose icons live at /icons/<iconSet>/<index> and ids com.test.app<index>.
 inline std::string Descriptor(const PromoServer& server, std::string_view version, int count,
@@ -218,7 +211,7 @@ class PromoRun {
   }
 
   std::mt19937 random{12345};
-  RecordingOpener opener;
+  RecordingUrlOpener opener;
   Engine engine;
   Object* window = nullptr;
   Image* image = nullptr;

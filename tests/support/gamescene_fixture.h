@@ -24,17 +24,10 @@
 #include "gameplay/saved_keys.h"
 #include "platform/ad_services.h"
 #include "platform/app_paths.h"
-#include "platform/url_opener.h"
 #include "scenes/game_scenes.h"
+#include "tests/support/recording_url_opener.h"
 
 namespace sr::testing {
-
-/// An address opener that only records what it was given.
-class RecordedUrls : public UrlOpener {
- public:
-  void Open(const std::string& url) override { opened.push_back(url); }
-  std::vector<std::string> opened;
-};
 
 class GameplaySceneFixture : public ::testing::Test {
  protected:
@@ -123,7 +116,7 @@ class GameplaySceneFixture : public ::testing::Test {
   // Declared before the engine so they outlive the scenes' teardown.
   std::unique_ptr<KvStore> store = KvStore::OpenInMemory();
   AppPaths paths;
-  RecordedUrls urls;
+  test::RecordingUrlOpener urls;
   PhysicsWorld physics;
   AudioSystem audio{AudioSettings{AudioOutput::Null}};
   AdServices ads{AdSettings{}};
