@@ -15,6 +15,7 @@
 #include "platform/ad_applovin.h"
 #include "platform/video_ads.h"
 #include "tests/gameplay/levelplay_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace sr {
 namespace {
@@ -290,8 +291,7 @@ TEST_F(LevelPlayTest, ThePKeySavesAScreenshotNamedFromTheSceneInTheDataFolder) {
   press();
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Screenshot levelplay.png not saved: no data folder"));
 
-  const auto dir = std::filesystem::path(testing::TempDir()) / "levelplay_screenshot";
-  std::filesystem::create_directories(dir);
+  const test::TempDir dir("levelplay");
   {
     std::unique_ptr<KvStore> disk = KvStore::Open(dir / "saved.db");
     engine.Provide<KvStore>(disk.get());
@@ -302,7 +302,6 @@ TEST_F(LevelPlayTest, ThePKeySavesAScreenshotNamedFromTheSceneInTheDataFolder) {
       "Screenshot {} not saved: the null renderer has no pixels", (dir / "levelplay.png").string());
   EXPECT_TRUE(log.Contains(LogLevel::Error, headless));
   renderer.Uninstall();
-  std::filesystem::remove_all(dir);
 }
 
 class RewardedVideoTest : public LevelPlayTest {

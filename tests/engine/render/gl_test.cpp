@@ -4,8 +4,6 @@
 
 #include <stb_image.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "engine/core/behaviour.h"
@@ -17,6 +15,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
 #include "tests/support/gl_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace sr::test {
 namespace {
@@ -153,9 +152,8 @@ TEST_F(GlScene, ScreenshotFileMatchesTheScreenTopRowFirst) {
   };
   scene().CreateObject("Marker").AddComponent<Marker>();
   engine_.RunFrames(1);
-  auto dir = std::filesystem::temp_directory_path() / ("sr_shot_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  auto file = dir / "shot.png";
+  const TempDir dir("glshot");
+  const auto file = dir / "shot.png";
   Log::Capture log;
   ASSERT_TRUE(renderer_->SaveScreenshot(file));
   EXPECT_TRUE(log.Contains(LogLevel::Info, "Screenshot saved to " + file.string() + " (320x240)"));
@@ -179,8 +177,7 @@ TEST_F(GlScene, ScreenshotFileMatchesTheScreenTopRowFirst) {
   EXPECT_EQ(differing, 0);
   stbi_image_free(png);
   // Written through a temporary file that is gone now.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
-  std::filesystem::remove_all(dir);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
 
 // No sun, no ambient: a point light alone lights the ground within its reach, and the ground

@@ -11,6 +11,7 @@
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+#include "tests/support/temp_dir.h"
 
 namespace sr {
 namespace {
@@ -95,12 +96,12 @@ TEST(Texture, BadDataGivesNothingAndSaysWhy) {
 }
 
 TEST(Texture, ReadsPngFiles) {
-  auto path = std::filesystem::temp_directory_path() / "sr_texture_test.png";
+  const test::TempDir dir("texture");
+  const auto path = dir / "texture.png";
   std::vector<uint8_t> px(4 * 4 * 4, 200);
   std::string png = EncodePng(4, 4, px);
   std::ofstream(path, std::ios::binary) << png;
   TexturePtr t = Texture::FromPngFile(path);
-  std::filesystem::remove(path);
   ASSERT_TRUE(t);
   EXPECT_EQ(t->Width(), 4);
   EXPECT_EQ(t->Pixels().size(), 64u);
