@@ -4,6 +4,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "engine/core/subsystem.h"
 #include "engine/core/time.h"
 
 namespace sr {
@@ -16,7 +17,7 @@ void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-3f) {
 }
 
 TEST(Euler, RoundTripsAndReadsBackInRange) {
-  const Vec3 cases[] = {{0, 0, 0},   {0, 90, 0},  {0, 180, 0},    {0, 270, 0},
+  const Vec3 cases[] = {{0, 0, 0},    {0, 90, 0},     {0, 180, 0},    {0, 270, 0},
                         {30, 45, 10}, {0, 359.9f, 0}, {10, 200, 350}, {80, 270, 90}};
   for (Vec3 e : cases) {
     Vec3 back = EulerFromQuat(QuatFromEuler(e));
@@ -73,6 +74,37 @@ TEST(FixedStep, StepsFollowScaledTime) {
   EXPECT_EQ(steps, 50);
   EXPECT_EQ(clock.Advance(0.0f), 0);
   EXPECT_EQ(clock.Advance(10.0f), 8) << "an overlong frame is capped";
+}
+
+// A stall's excess is dropped, not owed: the frames after it step at the normal rate, or the
+// game would run the missed time in bursts of the cap and fall further behind each frame.
+TEST(FixedStep, AnOverlongFrameDropsWhatItCannotStep) {
+  FixedStepClock clock(0.02f, 8);
+  ASSERT_EQ(clock.Advance(10.0f), 8);
+  EXPECT_GE(clock.Alpha(), 0.0f);
+  EXPECT_LT(clock.Alpha(), 1.0f);
+  EXPECT_EQ(clock.Advance(0.0f), 0) << "the excess of the long frame was kept";
+  int steps = 0;
+  for (int i = 0; i < 10; ++i) steps += clock.Advance(0.02f);
+  EXPECT_EQ(steps, 10);
+}
+
+// The same through the frame loop: a stalled frame (counted as a third of a second) runs the
+// cap's worth of physics steps, and the next frames one step each again.
+TEST(FixedStep, TheEngineRecoversFromAStalledFrameAtOnce) {
+  struct StepCounter : Subsystem {
+    void FixedStep(Engine&, float) override { ++steps; }
+    int steps = 0;
+  } counter;
+  Engine engine;
+  engine.AddSubsystem(counter);
+  engine.Frame(2.0f);
+  EXPECT_EQ(counter.steps, 8);
+  for (int frame = 1; frame <= 5; ++frame) {
+    engine.Frame(0.02f);
+    EXPECT_EQ(counter.steps, 8 + frame) << "frame " << frame << " after the stall";
+  }
+  engine.RemoveSubsystem(counter);
 }
 
 TEST(TimeTest, ScaleAndClock) {
