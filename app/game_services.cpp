@@ -4,17 +4,18 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/address_opener.h"
 #include "engine/render/gl_backend.h"
 #include "engine/render/null_render_backend.h"
 #include "engine/render/render_loop.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sdl_address_opener.h"
 #include "engine/render/window.h"
 #include "engine/ui/ui_canvas2d_adapter.h"
 #include "engine/ui/ui_system.h"
 #include "platform/ad_platform.h"
 #include "platform/app_paths.h"
-#include "platform/url_opener.h"
-#include "platform/url_opener_sdl.h"
+#include "platform/system_url_opener.h"
 
 namespace sr {
 
@@ -52,7 +53,12 @@ GameServices::GameServices(Engine& engine, const AppPaths& paths, bool headless,
   physics_ = std::make_unique<PhysicsWorld>();
   physics_->Install(engine_);
 
-  urlOpener_ = std::make_unique<SdlUrlOpener>();
+  // Headless runs (tests, servers) open nothing outside the process.
+  if (headless)
+    addressOpener_ = std::make_unique<NullAddressOpener>();
+  else
+    addressOpener_ = std::make_unique<SdlAddressOpener>();
+  urlOpener_ = std::make_unique<SystemUrlOpener>(*addressOpener_);
   engine_.Provide<UrlOpener>(urlOpener_.get());
 
   // Before the first scene: the ad configuration reads the remote settings when it starts.

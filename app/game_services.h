@@ -17,6 +17,7 @@ class UiSystem;
 class UiCanvas2DAdapter;
 class AudioSystem;
 class PhysicsWorld;
+class AddressOpener;
 class UrlOpener;
 class AdPlatform;
 struct AppPaths;
@@ -47,6 +48,7 @@ class GameServices {
   std::unique_ptr<UiSystem> ui_;
   std::unique_ptr<AudioSystem> audio_;
   std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<AddressOpener> addressOpener_;
   std::unique_ptr<UrlOpener> urlOpener_;
   std::unique_ptr<AdPlatform> ads_;
 };

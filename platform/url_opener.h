@@ -1,7 +1,7 @@
 #pragma once
 // Opening an address in the platform's browser or store app (store pages, the studio's page,
 // the privacy policy). Provided as an engine service: `engine.Provide<UrlOpener>(&opener)`;
-// the windowed game uses SdlUrlOpener, tests a recording one of their own.
+// the game uses SystemUrlOpener, tests a recording one of their own.
 
 #include <string>
 #include <string_view>
