@@ -114,106 +114,138 @@ void VehiclePhysics::Drive(float dt) {
   const Vec3 fwd = rot * kForward, up = rot * kUp;
   const Vec3 v = body.Velocity();
   const float fwdSpeed = glm::dot(v, fwd);  // m/s
+  const float kmh = fwdSpeed * kKmh;
 
-  // Pedals: the accelerator drives (braking first when rolling backwards), the brake pedal
-  // brakes when rolling forwards and reverses from a stop.
-  float steer = std::clamp(steerInput, -1.0f, 1.0f);
+  const Pedals pedals = ReadPedals(fwdSpeed);
+  const Drivetrain train = StepDrivetrain(pedals, dt);
+  Steer(pedals.steer, kmh, dt);
+  for (int i = 0; i < 4; ++i) DriveWheel(i, pedals, train);
+
+  AntiRoll(0, 1);
+  AntiRoll(2, 3);
+  const int grounded = GroundedWheels();
+  Aero(v, up, grounded);
+  Boost(fwd, grounded, dt);
+  if (grounded == 0) AirControl(up, pedals.steer, dt);
+}
+
+VehiclePhysics::Pedals VehiclePhysics::ReadPedals(float fwdSpeed) const {
+  // The accelerator drives (braking first when rolling backwards), the brake pedal brakes
+  // when rolling forwards and reverses from a stop.
+  Pedals p;
+  p.steer = std::clamp(steerInput, -1.0f, 1.0f);
   float accel = std::clamp(std::max(throttleInput, forwardAcceleration), 0.0f, 1.0f);
   float back = std::clamp(backwardAcceleration, 0.0f, 1.0f);
-  float drive = 0.0f, brake = 0.0f;
-  bool reverse = false;
   if (accel > 0.0f) {
     if (fwdSpeed < -kStill)
-      brake = accel;
+      p.brake = accel;
     else
-      drive = accel;
+      p.drive = accel;
   }
   if (back > 0.0f) {
     // Reverses from a stop; brakes when rolling either way faster than that.
     if (fwdSpeed > kStill || -fwdSpeed * kKmh > tuning.reverseSpeedLimit + 2.0f)
-      brake = std::max(brake, back);
+      p.brake = std::max(p.brake, back);
     else if (accel <= 0.0f) {
-      reverse = true;
-      drive = back;
+      p.reverse = true;
+      p.drive = back;
     }
   }
   // Hold the speed limits: the drive fades out over the last few km/h.
   float kmh = fwdSpeed * kKmh;
-  float limit = reverse ? tuning.reverseSpeedLimit : carSettings.forwardSpeedLimit;
-  drive *= std::clamp((limit - std::fabs(kmh)) / 4.0f, 0.0f, 1.0f);
+  float limit = p.reverse ? tuning.reverseSpeedLimit : carSettings.forwardSpeedLimit;
+  p.drive *= std::clamp((limit - std::fabs(kmh)) / 4.0f, 0.0f, 1.0f);
+  return p;
+}
 
-  bool drives[4];
+VehiclePhysics::Drivetrain VehiclePhysics::StepDrivetrain(const Pedals& pedals, float dt) {
+  // The gearbox sees the mean spin of the driven wheels and shares its torque among them.
+  Drivetrain t;
   int driven = 0;
   for (int i = 0; i < 4; ++i) {
     bool front = i < 2;
-    drives[i] = tuning.drive == DriveWheels::All || (front == (tuning.drive == DriveWheels::Front));
-    if (drives[i] && wheels_[size_t(i)]) ++driven;
+    t.driven[size_t(i)] =
+        tuning.drive == DriveWheels::All || (front == (tuning.drive == DriveWheels::Front));
+    if (t.driven[size_t(i)] && wheels_[size_t(i)]) ++driven;
   }
   float spin = 0.0f;
   for (int i = 0; i < 4; ++i)
-    if (drives[i] && wheels_[size_t(i)]) spin += wheels_[size_t(i)]->AngularVelocity();
+    if (t.driven[size_t(i)] && wheels_[size_t(i)]) spin += wheels_[size_t(i)]->AngularVelocity();
   spin = driven > 0 ? spin / float(driven) : 0.0f;
-  float torque = gearbox_.Step(tuning.gearbox, spin, drive, reverse, carSettings.enginePower, dt);
-  float perWheel = driven > 0 ? torque / float(driven) : 0.0f;
+  float torque = gearbox_.Step(tuning.gearbox, spin, pedals.drive, pedals.reverse,
+                               carSettings.enginePower, dt);
+  t.perWheel = driven > 0 ? torque / float(driven) : 0.0f;
+  return t;
+}
 
+void VehiclePhysics::Steer(float steer, float kmh, float dt) {
   // Steering eases from the full lock at standstill to a small one at the speed limit.
   float ease = Clamp01(std::fabs(kmh) / std::max(carSettings.forwardSpeedLimit, 1.0f));
   float lock = Lerp(tuning.maxSteerAngle, tuning.highSpeedSteerAngle, ease);
   steerAngle_ = MoveTowards(steerAngle_, steer * lock, tuning.steerSpeed * dt);
+}
 
-  for (int i = 0; i < 4; ++i) {
-    WheelCollider* w = wheels_[size_t(i)].Get();
-    if (!w) continue;
-    bool rear = i >= 2;
-    // Traction control: no more drive than the tyre can put down, its peak grip times its
-    // load, and less while it spins so that it grips again.
-    float motor = drives[i] ? perWheel : 0.0f;
-    WheelHit hit;
-    if (motor != 0.0f && w->GetGroundHit(hit)) {
-      const WheelFrictionCurve& curve = w->Settings().forwardFriction;
-      bool spinning = std::fabs(hit.forwardSlip) > 2.0f * curve.extremumSlip;
-      float grip = (spinning ? 0.9f * curve.asymptoteValue * curve.stiffness : curve.Peak()) *
-                   hit.force * w->Settings().radius;
-      motor = std::clamp(motor, -grip, grip);
-    }
-    w->SetMotorTorque(motor);
-    // Anti-lock: the pedal brakes no harder than the tyre grips. The hand brake locks.
-    float held = brake * tuning.brakeTorque;
-    if (held > 0.0f && w->GetGroundHit(hit))
-      held =
-          std::min(held, w->Settings().forwardFriction.Peak() * hit.force * w->Settings().radius);
-    if (handBrake && rear) held += tuning.handBrakeTorque;
-    // With no drive the engine holds the driven wheels back a little.
-    if (drives[i] && drive <= 0.0f) held += tuning.engineBraking;
-    w->SetBrakeTorque(held);
-    if (!rear) w->SetSteerAngle(steerAngle_);
-    if (rear) {
-      float grip =
-          tuning.wheel.sidewaysFriction.stiffness * (handBrake ? tuning.handBrakeGrip : 1.0f);
-      w->MutableSettings().sidewaysFriction.stiffness = grip;
-    }
+void VehiclePhysics::DriveWheel(int index, const Pedals& pedals, const Drivetrain& train) {
+  WheelCollider* w = wheels_[size_t(index)].Get();
+  if (!w) return;
+  const bool rear = index >= 2, driven = train.driven[size_t(index)];
+  w->SetMotorTorque(TractionLimit(*w, driven ? train.perWheel : 0.0f));
+  float held = AntiLock(*w, pedals.brake * tuning.brakeTorque);
+  if (handBrake && rear) held += tuning.handBrakeTorque;
+  // With no drive the engine holds the driven wheels back a little.
+  if (driven && pedals.drive <= 0.0f) held += tuning.engineBraking;
+  w->SetBrakeTorque(held);
+  if (!rear) w->SetSteerAngle(steerAngle_);
+  if (rear) {
+    // The hand brake loosens the rear tyres' sideways grip: the tail slides.
+    float grip =
+        tuning.wheel.sidewaysFriction.stiffness * (handBrake ? tuning.handBrakeGrip : 1.0f);
+    w->MutableSettings().sidewaysFriction.stiffness = grip;
   }
+}
 
-  AntiRoll(0, 1);
-  AntiRoll(2, 3);
-  int grounded = GroundedWheels();
-  float v2 = glm::dot(v, v);
+float VehiclePhysics::TractionLimit(const WheelCollider& w, float motor) {
+  // Traction control: no more drive than the tyre can put down, its peak grip times its
+  // load, and less while it spins so that it grips again.
+  WheelHit hit;
+  if (motor == 0.0f || !w.GetGroundHit(hit)) return motor;
+  const WheelFrictionCurve& curve = w.Settings().forwardFriction;
+  bool spinning = std::fabs(hit.forwardSlip) > 2.0f * curve.extremumSlip;
+  float grip = (spinning ? 0.9f * curve.asymptoteValue * curve.stiffness : curve.Peak()) *
+               hit.force * w.Settings().radius;
+  return std::clamp(motor, -grip, grip);
+}
+
+float VehiclePhysics::AntiLock(const WheelCollider& w, float brake) {
+  // Anti-lock: the pedal brakes no harder than the tyre grips (the hand brake, added after,
+  // still locks).
+  WheelHit hit;
+  if (brake <= 0.0f || !w.GetGroundHit(hit)) return brake;
+  return std::min(brake, w.Settings().forwardFriction.Peak() * hit.force * w.Settings().radius);
+}
+
+void VehiclePhysics::Aero(Vec3 velocity, Vec3 up, int grounded) {
+  Rigidbody& body = *body_;
+  float v2 = glm::dot(velocity, velocity);
   if (grounded > 0) body.AddForce(-up * (tuning.downforce * v2));
-  if (v2 > 1e-6f) body.AddForce(-v * (tuning.airDrag * std::sqrt(v2)));
+  if (v2 > 1e-6f) body.AddForce(-velocity * (tuning.airDrag * std::sqrt(v2)));
+}
 
+void VehiclePhysics::Boost(Vec3 forward, int grounded, float dt) {
   if (boost && boostGauge_ > 0.0f) {
-    if (grounded > 0) body.AddForce(fwd * tuning.boostForce);
+    if (grounded > 0) body_->AddForce(forward * tuning.boostForce);
     boostGauge_ = std::max(0.0f, boostGauge_ - tuning.boostDrain * dt);
   } else if (!boost) {
     boostGauge_ = std::min(100.0f, boostGauge_ + tuning.boostRefill * dt);
   }
+}
 
-  if (grounded == 0) {
-    // A little yaw from the steering and some damping of the tumble; never a righting push.
-    body.AddTorque(up * (steer * tuning.airControl), ForceMode::Acceleration);
-    Vec3 w = body.AngularVelocity();
-    body.SetAngularVelocity(w * std::max(0.0f, 1.0f - tuning.airAngularDamping * dt));
-  }
+void VehiclePhysics::AirControl(Vec3 up, float steer, float dt) {
+  // A little yaw from the steering and some damping of the tumble; never a righting push.
+  Rigidbody& body = *body_;
+  body.AddTorque(up * (steer * tuning.airControl), ForceMode::Acceleration);
+  Vec3 w = body.AngularVelocity();
+  body.SetAngularVelocity(w * std::max(0.0f, 1.0f - tuning.airAngularDamping * dt));
 }
 
 void VehiclePhysics::AntiRoll(int left, int right) {

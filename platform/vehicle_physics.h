@@ -82,10 +82,37 @@ class VehiclePhysics : public Behaviour {
   void FixedUpdate() override;
 
  private:
+  // What the pedals ask of the car this step.
+  struct Pedals {
+    float steer = 0.0f;  // -1..1
+    float drive = 0.0f;  // 0..1, faded out near the speed limit
+    float brake = 0.0f;  // 0..1
+    bool reverse = false;
+  };
+  // Which wheels the engine drives and the torque each gets, N m.
+  struct Drivetrain {
+    std::array<bool, 4> driven{};
+    float perWheel = 0.0f;
+  };
+
   static Routine SpinSteps(Ref<VehiclePhysics> self, bool turnRight);
   void EndSpin();
+  /// One physics step: pedals, drivetrain, steering, each wheel's drive and brakes, then the
+  /// forces on the body.
   void Drive(float dt);
+  Pedals ReadPedals(float forwardSpeed) const;
+  Drivetrain StepDrivetrain(const Pedals& pedals, float dt);
+  void Steer(float steer, float kmh, float dt);
+  void DriveWheel(int index, const Pedals& pedals, const Drivetrain& train);
+  /// Traction control: `motor` within what the wheel's tyre can put down.
+  static float TractionLimit(const WheelCollider& wheel, float motor);
+  /// Anti-lock: `brake` within what the wheel's tyre grips.
+  static float AntiLock(const WheelCollider& wheel, float brake);
   void AntiRoll(int left, int right);
+  /// Downforce and air drag.
+  void Aero(Vec3 velocity, Vec3 up, int grounded);
+  void Boost(Vec3 forward, int grounded, float dt);
+  void AirControl(Vec3 up, float steer, float dt);
 
   Ref<Rigidbody> body_;
   std::array<Ref<WheelCollider>, 4> wheels_{};
