@@ -148,121 +148,153 @@ void WheelCollider::Airborne(float dt) {
   hit_ = WheelHit();
 }
 
-void WheelCollider::Prepare(PhysicsCore& core, float dt) {
-  WheelState& c = *contact_;
-  c.active = false;
-  // The body may have joined after the wheel, or changed.
-  if (!body_ || body_->State().core != &core || !body_->State().inBullet) {
-    body_ = nullptr;
-    for (Object* o = &GetObject(); o && !body_; o = o->Parent()) {
-      Rigidbody* b = o->GetComponent<Rigidbody>();
-      if (b && b->State().core == &core && b->State().inBullet) body_ = b;
-    }
-    if (!body_) {
-      grounded_ = false;
-      return;
-    }
-  }
-  BodyState& bs = body_->State();
-  btRigidBody& rb = *bs.body;
-  const WheelSettings& s = settings_;
-  if (motorTorque_ != 0.0f) rb.activate(true);
+// Where the suspension sits on the body this step.
+struct WheelCollider::Mount {
+  Vec3 top{0.0f};                         // suspension top, world
+  Vec3 up{0.0f};                          // the wheel's up axis, world (the travel runs down it)
+  Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // the wheel object's world rotation, unsteered
+  float travel = 0.0f;
+  float radius = 0.0f;
+};
 
-  // The suspension top from the body's physics pose and the wheel's place on the body.
-  const btTransform& frame = rb.getWorldTransform();
-  Quat bodyRot = ToQuat(frame.getRotation());
-  Vec3 objectPos = ToVec3(frame.getOrigin()) - bodyRot * bs.com;
-  Vec3 scale;
-  Pose rel = RelativePose(GetTransform(), body_->GetObject(), &scale);
-  Quat wheelRot = bodyRot * rel.rotation;
-  Vec3 top = objectPos + bodyRot * (rel.position + rel.rotation * (s.center * scale));
-  Vec3 up = wheelRot * kUp;
-  steerRotation_ = wheelRot * AngleAxis(steerAngle_, kUp);
-  float travel = std::max(s.suspensionDistance, 0.0f);
-  float radius = std::max(s.radius, 0.01f);
-  if (bs.kinematic) {
+// The ground the wheel's ray found, and how impulses reach the body and a body underneath.
+struct WheelCollider::Ground {
+  Ground(btRigidBody& body, const RaycastHit& ray, const Mount& m)
+      : rb(body),
+        ground(ray.rigidbody && ray.rigidbody->State().body ? ray.rigidbody->State().body.get()
+                                                            : nullptr),
+        pushed(ground && !ray.rigidbody->IsKinematic() ? ground : nullptr),
+        point(ToBt(ray.point)),
+        normal(ToBt(ray.normal)),
+        up(ToBt(m.up)),
+        top(ToBt(m.top)),
+        com(rb.getCenterOfMassPosition()) {}
+
+  btVector3 RelativeVelocity(const btVector3& at) const {
+    btVector3 v = rb.getVelocityInLocalPoint(at - com);
+    if (ground) v -= ground->getVelocityInLocalPoint(at - ground->getCenterOfMassPosition());
+    return v;
+  }
+  void Push(const btVector3& impulse, const btVector3& at) const {
+    rb.applyImpulse(impulse, at - com);
+    if (pushed) pushed->applyImpulse(-impulse, at - pushed->getCenterOfMassPosition());
+  }
+  /// Impulse per unit of velocity change at `at` along `dir`, both bodies together.
+  float Denominator(const btVector3& at, const btVector3& dir) const {
+    float d = rb.computeImpulseDenominator(at, dir);
+    if (pushed) d += pushed->computeImpulseDenominator(at, dir);
+    return d;
+  }
+
+  btRigidBody& rb;
+  btRigidBody* ground;  // a body under the wheel
+  btRigidBody* pushed;  // the same when it is dynamic: it takes the reactions
+  btVector3 point, normal, up, top, com;
+};
+
+void WheelCollider::Prepare(PhysicsCore& core, float dt) {
+  contact_->active = false;
+  if (!FindBody(core)) {
+    grounded_ = false;
+    return;
+  }
+  btRigidBody& rb = *body_->State().body;
+  if (motorTorque_ != 0.0f) rb.activate(true);
+  const Mount m = MountOnBody(rb);
+  if (body_->State().kinematic) {
     grounded_ = false;
     compression_ = 0.0f;
-    centerWorld_ = top - up * travel;
+    centerWorld_ = m.top - m.up * m.travel;
     return;
   }
   if (!rb.isActive()) {
     // Asleep: Bullet would drop the impulses anyway; the wheel rests where it stood.
     omega_ = 0.0f;
-    centerWorld_ = top - up * (grounded_ ? travel * (1.0f - compression_) : travel);
+    centerWorld_ = m.top - m.up * (grounded_ ? m.travel * (1.0f - compression_) : m.travel);
     return;
   }
-
   RaycastHit ray;
-  if (!core.Raycast(top, -up, travel + radius, &ray, core.MaskOf(body_->GetObject().Layer()),
-                    QueryTriggers::Ignore, body_)) {
-    centerWorld_ = top - up * travel;
+  if (!core.Raycast(m.top, -m.up, m.travel + m.radius, &ray,
+                    core.MaskOf(body_->GetObject().Layer()), QueryTriggers::Ignore, body_)) {
+    centerWorld_ = m.top - m.up * m.travel;
     Airborne(dt);
     return;
   }
-  float length = ray.distance - radius;
-  float compression = travel - length;  // metres; above `travel` the suspension has bottomed
-  compression_ = travel > 0.0f ? std::clamp(compression / travel, 0.0f, 1.0f) : 1.0f;
-  centerWorld_ = top - up * std::max(length, 0.0f);
+  float length = ray.distance - m.radius;
+  float compression = m.travel - length;  // metres; above `travel` the suspension has bottomed
+  compression_ = m.travel > 0.0f ? std::clamp(compression / m.travel, 0.0f, 1.0f) : 1.0f;
+  centerWorld_ = m.top - m.up * std::max(length, 0.0f);
 
-  btRigidBody* ground = nullptr;
-  if (ray.rigidbody && ray.rigidbody->State().body) ground = ray.rigidbody->State().body.get();
-  btRigidBody* pushed = ground && !ray.rigidbody->IsKinematic() ? ground : nullptr;
-  btVector3 p = ToBt(ray.point);
-  btVector3 n = ToBt(ray.normal);
-  btVector3 btUp = ToBt(up);
-  btVector3 btTop = ToBt(top);
-  btVector3 com = rb.getCenterOfMassPosition();
-  auto relativeVelocity = [&](const btVector3& at) {
-    btVector3 v = rb.getVelocityInLocalPoint(at - com);
-    if (ground) v -= ground->getVelocityInLocalPoint(at - ground->getCenterOfMassPosition());
-    return v;
-  };
-  auto push = [&](const btVector3& impulse, const btVector3& at) {
-    rb.applyImpulse(impulse, at - com);
-    if (pushed) pushed->applyImpulse(-impulse, at - pushed->getCenterOfMassPosition());
-  };
+  const Ground g(rb, ray, m);
+  const float force = Suspend(g, m, compression, dt);
+  StartSpin(dt);
+  SetUpTyre(g, m, force, dt);
+  grounded_ = true;
+  hit_.point = ray.point;
+  hit_.normal = ray.normal;
+  hit_.forwardDir = ToVec3(contact_->fwd);
+  hit_.sidewaysDir = ToVec3(contact_->side);
+  hit_.force = force;
+  hit_.collider = ray.collider;
+}
 
-  // Suspension: spring on the compression past its free point, damper on its rate.
-  float rate = -relativeVelocity(p).dot(btUp);  // > 0 while compressing
+bool WheelCollider::FindBody(PhysicsCore& core) {
+  // The body may have joined after the wheel, or changed.
+  if (body_ && body_->State().core == &core && body_->State().inBullet) return true;
+  body_ = nullptr;
+  for (Object* o = &GetObject(); o && !body_; o = o->Parent()) {
+    Rigidbody* b = o->GetComponent<Rigidbody>();
+    if (b && b->State().core == &core && b->State().inBullet) body_ = b;
+  }
+  return body_ != nullptr;
+}
+
+WheelCollider::Mount WheelCollider::MountOnBody(const btRigidBody& rb) {
+  // The suspension top from the body's physics pose and the wheel's place on the body.
+  const WheelSettings& s = settings_;
+  const btTransform& frame = rb.getWorldTransform();
+  Quat bodyRot = ToQuat(frame.getRotation());
+  Vec3 objectPos = ToVec3(frame.getOrigin()) - bodyRot * body_->State().com;
+  Vec3 scale;
+  Pose rel = RelativePose(GetTransform(), body_->GetObject(), &scale);
+  Mount m;
+  m.rotation = bodyRot * rel.rotation;
+  m.top = objectPos + bodyRot * (rel.position + rel.rotation * (s.center * scale));
+  m.up = m.rotation * kUp;
+  m.travel = std::max(s.suspensionDistance, 0.0f);
+  m.radius = std::max(s.radius, 0.01f);
+  steerRotation_ = m.rotation * AngleAxis(steerAngle_, kUp);
+  return m;
+}
+
+float WheelCollider::Suspend(const Ground& g, const Mount& m, float compression, float dt) {
+  // Spring on the compression past its free point, damper on its rate.
+  const WheelSettings& s = settings_;
+  float rate = -g.RelativeVelocity(g.point).dot(g.up);  // > 0 while compressing
   const SuspensionSpring& sp = s.spring;
   float damper = rate >= 0.0f || sp.reboundDamper < 0.0f ? sp.damper : sp.reboundDamper;
   float force =
-      sp.spring * (std::min(compression, travel) - travel * sp.targetPosition) + damper * rate;
+      sp.spring * (std::min(compression, m.travel) - m.travel * sp.targetPosition) + damper * rate;
   force = std::clamp(force, 0.0f, std::max(s.maxSuspensionForce, 0.0f));
-  push(n * (force * dt), p);
+  g.Push(g.normal * (force * dt), g.point);
   // Bottomed out: stop the approach at once, as a hard stop would.
-  if (compression >= travel) {
-    float approach = relativeVelocity(btTop).dot(btUp);
+  if (compression >= m.travel) {
+    float approach = g.RelativeVelocity(g.top).dot(g.up);
     if (approach < 0.0f) {
-      float denom = rb.computeImpulseDenominator(btTop, btUp);
-      if (pushed) denom += pushed->computeImpulseDenominator(btTop, btUp);
-      float j = -approach / denom;
-      push(btUp * j, btTop);
+      float j = -approach / g.Denominator(g.top, g.up);
+      g.Push(g.up * j, g.top);
       force += j / dt;
     }
   }
+  return force;
+}
 
-  // Tyre frame on the ground plane.
-  btVector3 heading = ToBt(steerRotation_ * kForward);
-  btVector3 fwd = heading - n * heading.dot(n);
-  if (fwd.length2() < 1e-8f) fwd = ToBt(wheelRot * kForward);
-  fwd.normalize();
-  c.body = &rb;
-  c.ground = pushed;
-  c.point = p;
-  c.at = p + n * s.forceAppPointDistance;
-  c.fwd = fwd;
-  c.side = n.cross(fwd).normalized();
-  // Friction works on the velocity the step will end with: the forces Bullet adds during the
-  // step (gravity, the body's own forces) count, or a braked car would creep down a slope.
-  c.dv = (rb.getTotalForce() * rb.getInvMass() + rb.getGravity()) * dt;
-  c.dw = rb.getInvInertiaTensorWorld() * rb.getTotalTorque() * dt;
-  c.load = force * dt;
+void WheelCollider::StartSpin(float dt) {
+  // Motor, bearing damping, then the brake (which may hold the wheel still).
+  WheelState& c = *contact_;
+  const WheelSettings& s = settings_;
+  float radius = std::max(s.radius, 0.01f);
   c.inertia = std::max(0.5f * s.mass * radius * radius, 1e-3f);
-  c.ref = std::max(std::fabs(relativeVelocity(p).dot(fwd)), kSlipSpeed);
-
-  // Spin: motor, bearing damping, then the brake (which may hold the wheel still).
   float w = omega_ + motorTorque_ * dt / c.inertia;
   w -= w * std::min(1.0f, s.dampingRate * dt / c.inertia);
   float brakeImpulse = brakeTorque_ * dt;
@@ -274,26 +306,37 @@ void WheelCollider::Prepare(PhysicsCore& core, float dt) {
     w -= Sign(w) * brakeImpulse / c.inertia;
   }
   c.spin = w;
-  float denomLong = rb.computeImpulseDenominator(c.at, c.fwd);
-  float denomLat = rb.computeImpulseDenominator(c.at, c.side);
-  if (pushed) {
-    denomLong += pushed->computeImpulseDenominator(c.at, c.fwd);
-    denomLat += pushed->computeImpulseDenominator(c.at, c.side);
-  }
-  // A held wheel does not turn, so its spin inertia takes no part.
-  c.kLong = ((c.held > 0.0f ? 0.0f : radius * radius / c.inertia) + denomLong) / c.ref;
-  c.kLat = denomLat / c.ref;
+}
+
+void WheelCollider::SetUpTyre(const Ground& g, const Mount& m, float force, float dt) {
+  // The tyre frame on the ground plane.
+  WheelState& c = *contact_;
+  btRigidBody& rb = g.rb;
+  btVector3 heading = ToBt(steerRotation_ * kForward);
+  btVector3 fwd = heading - g.normal * heading.dot(g.normal);
+  if (fwd.length2() < 1e-8f) fwd = ToBt(m.rotation * kForward);
+  fwd.normalize();
+  c.body = &rb;
+  c.ground = g.pushed;
+  c.point = g.point;
+  c.at = g.point + g.normal * settings_.forceAppPointDistance;
+  c.fwd = fwd;
+  c.side = g.normal.cross(fwd).normalized();
+  // Friction works on the velocity the step will end with: the forces Bullet adds during the
+  // step (gravity, the body's own forces) count, or a braked car would creep down a slope.
+  c.dv = (rb.getTotalForce() * rb.getInvMass() + rb.getGravity()) * dt;
+  c.dw = rb.getInvInertiaTensorWorld() * rb.getTotalTorque() * dt;
+  c.load = force * dt;
+  c.ref = std::max(std::fabs(g.RelativeVelocity(g.point).dot(fwd)), kSlipSpeed);
+  // Slip removed per N s of tyre impulse; a held wheel does not turn, so its spin inertia
+  // takes no part.
+  c.kLong =
+      ((c.held > 0.0f ? 0.0f : m.radius * m.radius / c.inertia) + g.Denominator(c.at, c.fwd)) /
+      c.ref;
+  c.kLat = g.Denominator(c.at, c.side) / c.ref;
   c.pLong = c.pLat = 0.0f;
   c.slipLong = c.slipLat = 0.0f;
   c.active = true;
-
-  grounded_ = true;
-  hit_.point = ray.point;
-  hit_.normal = ray.normal;
-  hit_.forwardDir = ToVec3(c.fwd);
-  hit_.sidewaysDir = ToVec3(c.side);
-  hit_.force = force;
-  hit_.collider = ray.collider;
 }
 
 void WheelCollider::SolveTyre() {

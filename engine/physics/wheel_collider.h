@@ -18,6 +18,8 @@
 #include "engine/core/math.h"
 #include "engine/physics/wheel_friction_curve.h"
 
+class btRigidBody;
+
 namespace sr {
 
 class Collider;
@@ -122,6 +124,17 @@ class WheelCollider : public Component {
   void Detach();
 
  private:
+  struct Mount;
+  struct Ground;
+  /// The body the wheel pushes, found again when it joined later or changed; false if none.
+  bool FindBody(PhysicsCore& core);
+  Mount MountOnBody(const btRigidBody& rb);
+  /// Suspension: pushes the body (and a body underneath) and returns the force, N.
+  float Suspend(const Ground& ground, const Mount& mount, float compression, float dt);
+  /// Spin before the tyre acts: motor, bearing damping, brake.
+  void StartSpin(float dt);
+  /// The tyre's frame and coefficients for SolveTyre.
+  void SetUpTyre(const Ground& ground, const Mount& mount, float force, float dt);
   void Airborne(float dt);
 
   WheelSettings settings_;
