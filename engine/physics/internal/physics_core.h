@@ -209,24 +209,34 @@ class PhysicsCore {
   Engine* engine = nullptr;
 
  private:
+  Rigidbody* NearestBody(const Collider& c) const;
+  // Structure flush (structure_flush.cpp).
   void FlushCollider(Collider& c);
   void AttachToBody(Collider& c, Rigidbody& b);
   void MakeStaticObject(Collider& c);
   void DropBulletObject(Collider& c);
-  void RebuildBody(Rigidbody& b);
-  void AddBodyToBullet(Rigidbody& b);
-  void RemoveBodyFromBullet(Rigidbody& b);
   void CreateJoint(ConfigurableJoint& j);
   void DestroyJoint(ConfigurableJoint& j);
   void SortBodies();
+  // Body rebuild (body_rebuild.cpp).
+  void RebuildBody(Rigidbody& b);
+  void ReseatBody(Rigidbody& b);
+  void AddBodyToBullet(Rigidbody& b);
+  void RemoveBodyFromBullet(Rigidbody& b);
+  // Transform sync (transform_sync.cpp).
   void SyncFromTransforms();
   void SyncStatic(Collider& c);
   void SyncBody(Rigidbody& b);
+  void TeleportToTransform(Rigidbody& b);
+  /// True when a solid collider below the body moved on it (the body needs a new shape).
+  bool SolidsMovedOnBody(const Rigidbody& b) const;
+  /// Takes up the triggers below the body that moved on it; true when one did.
+  bool FollowTriggersOnBody(Rigidbody& b);
   void SyncFollowers(Rigidbody& b);
+  void WakeAround(const btCollisionObject& object);
+  // After the Bullet step (physics_step.cpp).
   void WriteBack(float alpha);
   void CheckJoints();
-  void WakeAround(const btCollisionObject& object);
-  Rigidbody* NearestBody(const Collider& c) const;
 
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_;

@@ -1,6 +1,9 @@
 #include "engine/physics/internal/shape_builder.h"
 
+#include "engine/core/log.h"
+#include "engine/core/object.h"
 #include "engine/physics/internal/bullet_math.h"
+#include "engine/physics/internal/physics_core_util.h"
 
 #include <BulletCollision/CollisionShapes/btConvexPolyhedron.h>
 #include <fmt/format.h>
@@ -131,6 +134,31 @@ bool BuildShape(const ColliderGeometry& g, Vec3 scale, BuiltShape& out, std::str
   }
   error = "unknown collider shape";
   return false;
+}
+
+bool EnsureShape(Collider& c, Vec3 scale) {
+  ColliderState& st = c.State();
+  if (st.shape && !st.geometryDirty && !ScaleDiffers(scale, st.shapeScale)) return true;
+  BuiltShape built;
+  std::string error;
+  if (!BuildShape(c.Geometry(), scale, built, error)) {
+    if (!st.warnedShape)
+      Log::Error("Collider on \"{}\": {}; it takes no part in physics", c.GetObject().Path(),
+                 error);
+    st.warnedShape = true;
+    st.shape.reset();
+    st.geometryDirty = false;
+    return false;
+  }
+  st.warnedShape = false;
+  st.shape = std::move(built.shape);
+  st.meshData = std::move(built.meshData);
+  st.meshKeep = std::move(built.meshKeep);
+  st.planes = std::move(built.planes);
+  st.shape->setUserPointer(&c);
+  st.shapeScale = scale;
+  st.geometryDirty = false;
+  return true;
 }
 
 }  // namespace sr

@@ -22,4 +22,8 @@ struct BuiltShape {
 /// geometry cannot make a shape (too few hull points, bad mesh indices).
 bool BuildShape(const ColliderGeometry& geometry, Vec3 scale, BuiltShape& out, std::string& error);
 
+/// (Re)builds the collider's shape at world scale `scale` when its geometry or scale changed;
+/// false (with an error line, once) when it cannot have one.
+bool EnsureShape(Collider& c, Vec3 scale);
+
 }  // namespace sr
