@@ -1,0 +1,64 @@
+#include "engine/render/internal/gl_caps.h"
+
+#include <algorithm>
+
+#include "engine/render/internal/gl_api.h"
+#include "engine/render/internal/gl_errors.h"
+#include "engine/render/window.h"
+
+namespace sr {
+namespace {
+
+// The counts the driver lists for RGBA8 renderbuffers, where it can say (GL 4.2 or the
+// query extension); empty otherwise.
+std::vector<int> SampleCounts() {
+  std::vector<int> counts;
+  if (epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_internalformat_query")) {
+    GLint n = 0;
+    glGetInternalformativ(GL_RENDERBUFFER, GL_RGBA8, GL_NUM_SAMPLE_COUNTS, 1, &n);
+    counts.assign(size_t(std::clamp(n, 0, 32)), 0);
+    if (n > 0)
+      glGetInternalformativ(GL_RENDERBUFFER, GL_RGBA8, GL_SAMPLES, GLsizei(counts.size()),
+                            counts.data());
+  }
+  return counts;
+}
+
+}  // namespace
+
+GlCaps GlCaps::Query(Window& window, GlErrors& errors) {
+  GlCaps caps;
+  caps.renderer = window.Gl().renderer;
+  glGetIntegerv(GL_MAX_SAMPLES, &caps.maxSamples);
+  caps.sampleCounts = SampleCounts();
+  for (const char* cpu : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+    caps.software |= caps.renderer.find(cpu) != std::string::npos;
+  caps.esShaders = epoxy_has_gl_extension("GL_ARB_ES3_compatibility") || epoxy_gl_version() >= 43;
+  caps.drawInWindow = caps.software && WindowKeepsImage(window, errors);
+  return caps;
+}
+
+// Tried once: a marker colour (all but black, one frame) is presented and read back; a swap
+// chain that hands over another buffer shows anything but the marker.
+bool WindowKeepsImage(Window& window, GlErrors& errors) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  GLint depthType = GL_NONE, depthBits = 0;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                        GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &depthType);
+  if (depthType != GL_NONE)
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                          GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+  if (depthBits < 16) return false;
+  const uint8_t marker[4] = {3, 1, 2, 255};
+  glClearColor(marker[0] / 255.0f, marker[1] / 255.0f, marker[2] / 255.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  window.Swap();
+  // Read in the window's own channel order (no conversion pass in the driver).
+  uint8_t seen[4] = {0, 0, 0, 0};
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, 1, 1, GL_BGRA, GL_UNSIGNED_BYTE, seen);
+  errors.Check("trying the window's image");
+  return seen[0] == marker[2] && seen[1] == marker[1] && seen[2] == marker[0];
+}
+
+}  // namespace sr

@@ -1,0 +1,39 @@
+#pragma once
+// Internal to the GL backend: what the context can do, read once when the backend starts.
+// Every choice that differs between drivers (a GPU or a CPU rasterizer, the sample counts on
+// offer, GLSL ES support, whether the window keeps its image) reads it from here.
+
+#include <string>
+#include <vector>
+
+namespace sr {
+
+class GlErrors;
+class Window;
+
+struct GlCaps {
+  /// GL_RENDERER, for log lines.
+  std::string renderer;
+  /// A CPU rasterizer (llvmpipe, softpipe, SwiftShader): every pixel, sample and shader
+  /// instruction costs CPU time.
+  bool software = false;
+  /// Largest MSAA sample count.
+  int maxSamples = 0;
+  /// Sample counts the driver offers for colour renderbuffers; empty: unknown (probe).
+  std::vector<int> sampleCounts;
+  /// The context compiles GLSL ES 3.00 (phones' shaders) as well as its own.
+  bool esShaders = false;
+  /// On a software renderer whose window keeps its image after a swap: frames are composed
+  /// in the window itself, which saves a full-screen copy each frame (see WindowKeepsImage).
+  bool drawInWindow = false;
+
+  /// The current context's, for `window` (whose image is tried on a software renderer).
+  static GlCaps Query(Window& window, GlErrors& errors);
+};
+
+/// True when the window has a depth buffer and its image is still there after a swap: a
+/// single-buffered surface (SDL's offscreen driver), or a driver that presents by copying the
+/// back buffer out (llvmpipe on X11). Then the last frame can be read from the window.
+bool WindowKeepsImage(Window& window, GlErrors& errors);
+
+}  // namespace sr
