@@ -10,8 +10,6 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/render/gl_program.h"
-#include "engine/render/gl_shaders.h"
 #include "engine/render/internal/gl_api.h"
 #include "engine/render/internal/gl_canvas_pass.h"
 #include "engine/render/internal/gl_caps.h"
@@ -21,7 +19,9 @@
 #include "engine/render/internal/gl_main_pass.h"
 #include "engine/render/internal/gl_mesh_programs.h"
 #include "engine/render/internal/gl_post_pass.h"
+#include "engine/render/internal/gl_program.h"
 #include "engine/render/internal/gl_resources.h"
+#include "engine/render/internal/gl_shaders.h"
 #include "engine/render/internal/gl_shadow_pass.h"
 #include "engine/render/internal/gl_sky_pass.h"
 #include "engine/render/internal/gl_stream_pass.h"

@@ -6,9 +6,9 @@
 #include <array>
 #include <string>
 
-#include "engine/render/gl_program.h"
-#include "engine/render/gl_shaders.h"
 #include "engine/render/internal/gl_api.h"
+#include "engine/render/internal/gl_program.h"
+#include "engine/render/internal/gl_shaders.h"
 #include "engine/render/internal/gl_state.h"
 
 namespace sr {

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/render/gl_program.h"
-#include "engine/render/gl_shaders.h"
 #include "engine/render/internal/gl_api.h"
+#include "engine/render/internal/gl_program.h"
+#include "engine/render/internal/gl_shaders.h"
 #include "engine/render/render_backend.h"
 
 namespace sr {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/render/gl_shaders.h"
 #include "engine/render/internal/gl_instances.h"
 #include "engine/render/internal/gl_resources.h"
+#include "engine/render/internal/gl_shaders.h"
 #include "engine/render/internal/gl_state.h"
 #include "engine/render/internal/gl_targets.h"
 

@@ -2,8 +2,8 @@
 // Internal to the GL backend: the shadow pass, the depth of the sun's shadow casters drawn
 // into each cascade of the shadow map.
 
-#include "engine/render/gl_program.h"
 #include "engine/render/internal/gl_api.h"
+#include "engine/render/internal/gl_program.h"
 #include "engine/render/render_backend.h"
 
 namespace sr {

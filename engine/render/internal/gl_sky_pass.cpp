@@ -1,6 +1,6 @@
 #include "engine/render/internal/gl_sky_pass.h"
 
-#include "engine/render/gl_shaders.h"
+#include "engine/render/internal/gl_shaders.h"
 #include "engine/render/internal/gl_state.h"
 
 namespace sr {

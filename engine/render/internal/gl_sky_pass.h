@@ -2,8 +2,8 @@
 // Internal to the GL backend: the sky gradient, drawn after a camera's opaque meshes on one
 // full-screen triangle at the far plane, so it fills only what they left uncovered.
 
-#include "engine/render/gl_program.h"
 #include "engine/render/internal/gl_api.h"
+#include "engine/render/internal/gl_program.h"
 #include "engine/render/render_backend.h"
 
 namespace sr {

@@ -1,7 +1,7 @@
 #include "engine/render/internal/gl_stream_pass.h"
 
-#include "engine/render/gl_shaders.h"
 #include "engine/render/internal/gl_resources.h"
+#include "engine/render/internal/gl_shaders.h"
 
 namespace sr {
 

@@ -2,8 +2,8 @@
 // Internal to the GL backend: a camera's stream geometry (camera-facing particles and 3D
 // text), built on the CPU each pass and drawn after its transparent meshes, in order.
 
-#include "engine/render/gl_program.h"
 #include "engine/render/internal/gl_api.h"
+#include "engine/render/internal/gl_program.h"
 #include "engine/render/internal/gl_state.h"
 #include "engine/render/render_backend.h"
 

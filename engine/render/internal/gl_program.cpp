@@ -1,9 +1,8 @@
-#include "engine/render/gl_program.h"
-
-#include <epoxy/gl.h>
+#include "engine/render/internal/gl_program.h"
 
 #include "engine/core/log.h"
-#include "engine/render/gl_shaders.h"
+#include "engine/render/internal/gl_api.h"
+#include "engine/render/internal/gl_shaders.h"
 
 namespace sr {
 namespace {
