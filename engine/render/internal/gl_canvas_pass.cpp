@@ -19,11 +19,6 @@ bool BuildCanvasVariant(GlProgram& program, GlCanvasVariant variant, bool es, st
 }
 
 GlCanvasPass::GlCanvasPass() {
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vertices_.name);
-  glGenBuffers(1, &indices_.name);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vertices_.name);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), nullptr);
   glEnableVertexAttribArray(1);
@@ -35,14 +30,7 @@ GlCanvasPass::GlCanvasPass() {
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
                         reinterpret_cast<void*>(offsetof(Vertex2D, shape)));
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_.name);
-  glBindVertexArray(0);
-}
-
-GlCanvasPass::~GlCanvasPass() {
-  GLuint buffers[] = {vertices_.name, indices_.name};
-  glDeleteBuffers(2, buffers);
-  glDeleteVertexArrays(1, &vao_);
+  geometry_.EndLayout();
 }
 
 // The build for `draw`'s kind, made on first use; null when it fails. Plain quads share the
@@ -73,9 +61,8 @@ int GlCanvasPass::Draw(const Canvas2D& canvas, const GlTarget& screen, GlResourc
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   SetBlend(BlendMode::AlphaBlend);
-  glBindVertexArray(vao_);
-  vertices_.Stream(GL_ARRAY_BUFFER, canvas.Vertices().data(), canvas.Vertices().size_bytes());
-  indices_.Stream(GL_ELEMENT_ARRAY_BUFFER, canvas.Indices().data(), canvas.Indices().size_bytes());
+  geometry_.Stream(canvas.Vertices().data(), canvas.Vertices().size_bytes(),
+                   canvas.Indices().data(), canvas.Indices().size_bytes());
   Vec2 size = glm::max(canvas.Size(), Vec2(1.0f));
   const Variant* bound = nullptr;
   int drawCalls = 0;
@@ -96,7 +83,7 @@ int GlCanvasPass::Draw(const Canvas2D& canvas, const GlTarget& screen, GlResourc
       glDisable(GL_SCISSOR_TEST);
     }
     glBindTexture(GL_TEXTURE_2D, resources.TextureName(d.texture.get()));
-    glBindVertexArray(vao_);
+    geometry_.Bind();
     glDrawElements(GL_TRIANGLES, GLsizei(d.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(size_t(d.firstIndex) * sizeof(uint32_t)));
     ++drawCalls;

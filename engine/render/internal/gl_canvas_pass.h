@@ -25,9 +25,6 @@ bool BuildCanvasVariant(GlProgram& program, GlCanvasVariant variant, bool es, st
 class GlCanvasPass {
  public:
   GlCanvasPass();
-  ~GlCanvasPass();
-  GlCanvasPass(const GlCanvasPass&) = delete;
-  GlCanvasPass& operator=(const GlCanvasPass&) = delete;
 
   /// Draws `canvas` over `screen`; returns the draw calls made.
   int Draw(const Canvas2D& canvas, const GlTarget& screen, GlResources& resources);
@@ -43,8 +40,7 @@ class GlCanvasPass {
   const Variant* Use(const Canvas2DDraw& draw);
 
   std::array<Variant, size_t(GlCanvasVariant::Count)> variants_;
-  GLuint vao_ = 0;
-  GlStreamBuffer vertices_, indices_;
+  GlStreamArray geometry_;
 };
 
 }  // namespace sr

@@ -1,5 +1,7 @@
 #include "engine/render/internal/gl_instances.h"
 
+#include "engine/render/internal/gl_resources.h"
+
 namespace sr {
 
 static_assert(sizeof(InstanceData) == 112, "instance layout is shared with the shader");
@@ -26,6 +28,15 @@ void GlInstanceBuffer::Bind(uint32_t first) const {
   for (GLuint c = 0; c < 3; ++c)
     glVertexAttribPointer(8 + c, 3, GL_FLOAT, GL_FALSE, kStride,
                           reinterpret_cast<void*>(base + sizeof(Mat4) + c * sizeof(Vec4)));
+}
+
+bool GlInstanceBuffer::Draw(const DrawBatch& b, GlResources& resources) const {
+  GlMesh* gm = resources.PrepareMesh(*b.mesh);
+  if (gm->indexCount == 0) return false;
+  Bind(b.firstInstance);
+  glDrawElementsInstanced(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr,
+                          GLsizei(b.instanceCount));
+  return true;
 }
 
 }  // namespace sr

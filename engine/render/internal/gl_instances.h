@@ -11,6 +11,8 @@
 
 namespace sr {
 
+class GlResources;
+
 class GlInstanceBuffer {
  public:
   GlInstanceBuffer();
@@ -22,6 +24,9 @@ class GlInstanceBuffer {
   void Upload(std::span<const InstanceData> instances);
   /// Points the bound vertex array's instance attributes (4-10) at instances[first...].
   void Bind(uint32_t first) const;
+  /// Draws `batch`'s instances of its mesh (with the bound program and state); false when the
+  /// mesh has no triangles (no draw call).
+  bool Draw(const DrawBatch& batch, GlResources& resources) const;
 
  private:
   GlStreamBuffer buffer_;

@@ -117,13 +117,8 @@ int GlMainPass::DrawBatches(std::span<const DrawBatch> batches, const LightingDa
         glEnable(GL_CULL_FACE);
     }
     if (!v) continue;
-    GlMesh* gm = resources_.PrepareMesh(*b.mesh);
-    if (gm->indexCount == 0) continue;
     glFrontFace(b.mirrored ? GL_CCW : GL_CW);
-    instances_.Bind(b.firstInstance);
-    glDrawElementsInstanced(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr,
-                            GLsizei(b.instanceCount));
-    ++drawCalls;
+    if (instances_.Draw(b, resources_)) ++drawCalls;
   }
   glFrontFace(GL_CW);
   return drawCalls;

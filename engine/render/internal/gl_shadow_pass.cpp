@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/render/internal/gl_instances.h"
-#include "engine/render/internal/gl_resources.h"
 #include "engine/render/internal/gl_shaders.h"
 #include "engine/render/internal/gl_state.h"
 #include "engine/render/internal/gl_targets.h"
@@ -43,14 +42,8 @@ int GlShadowPass::Draw(const ShadowPass& pass, const FrameGeometry& geometry, Gl
     const ShadowCascade& cascade = pass.cascades[size_t(c)];
     glViewport(0, c * map.Size(), map.Size(), map.Size());
     SetMatrix(viewProj_, cascade.viewProjection);
-    for (const DrawBatch& b : cascade.casters) {
-      GlMesh* gm = resources.PrepareMesh(*b.mesh);
-      if (gm->indexCount == 0) continue;
-      instances.Bind(b.firstInstance);
-      glDrawElementsInstanced(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr,
-                              GLsizei(b.instanceCount));
-      ++drawCalls;
-    }
+    for (const DrawBatch& b : cascade.casters)
+      if (instances.Draw(b, resources)) ++drawCalls;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   return drawCalls;

@@ -49,4 +49,43 @@ struct GlStreamBuffer {
   }
 };
 
+/// A vertex array over streamed vertex and index buffers: geometry built on the CPU each time
+/// it is drawn (particles, text, the 2D list).
+class GlStreamArray {
+ public:
+  /// Made with the array and its vertex buffer bound: the caller sets the attribute layout,
+  /// then calls EndLayout.
+  GlStreamArray() {
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vertices_.name);
+    glGenBuffers(1, &indices_.name);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertices_.name);
+  }
+  ~GlStreamArray() {
+    GLuint buffers[] = {vertices_.name, indices_.name};
+    glDeleteBuffers(2, buffers);
+    glDeleteVertexArrays(1, &vao_);
+  }
+  GlStreamArray(const GlStreamArray&) = delete;
+  GlStreamArray& operator=(const GlStreamArray&) = delete;
+
+  /// Ties the index buffer to the array and unbinds it.
+  void EndLayout() {
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_.name);
+    glBindVertexArray(0);
+  }
+  /// Binds the array and streams this draw's vertices and indices into it.
+  void Stream(const void* vertices, size_t vertexBytes, const void* indices, size_t indexBytes) {
+    glBindVertexArray(vao_);
+    vertices_.Stream(GL_ARRAY_BUFFER, vertices, vertexBytes);
+    indices_.Stream(GL_ELEMENT_ARRAY_BUFFER, indices, indexBytes);
+  }
+  void Bind() const { glBindVertexArray(vao_); }
+
+ private:
+  GLuint vao_ = 0;
+  GlStreamBuffer vertices_, indices_;
+};
+
 }  // namespace sr

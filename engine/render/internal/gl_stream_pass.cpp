@@ -8,11 +8,6 @@ namespace sr {
 static_assert(sizeof(StreamVertex) == 24, "stream vertex layout is shared with the shader");
 
 GlStreamPass::GlStreamPass() {
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vertices_.name);
-  glGenBuffers(1, &indices_.name);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vertices_.name);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(StreamVertex), nullptr);
   glEnableVertexAttribArray(1);
@@ -21,14 +16,7 @@ GlStreamPass::GlStreamPass() {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(StreamVertex),
                         reinterpret_cast<void*>(offsetof(StreamVertex, uv)));
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_.name);
-  glBindVertexArray(0);
-}
-
-GlStreamPass::~GlStreamPass() {
-  GLuint buffers[] = {vertices_.name, indices_.name};
-  glDeleteBuffers(2, buffers);
-  glDeleteVertexArrays(1, &vao_);
+  geometry_.EndLayout();
 }
 
 bool GlStreamPass::Init() {
@@ -46,9 +34,8 @@ bool GlStreamPass::Init() {
 
 int GlStreamPass::Draw(const CameraPass& pass, const FrameGeometry& g, GlResources& resources) {
   if (pass.streams.empty()) return 0;
-  glBindVertexArray(vao_);
-  vertices_.Stream(GL_ARRAY_BUFFER, g.streamVertices.data(), g.streamVertices.size_bytes());
-  indices_.Stream(GL_ELEMENT_ARRAY_BUFFER, g.streamIndices.data(), g.streamIndices.size_bytes());
+  geometry_.Stream(g.streamVertices.data(), g.streamVertices.size_bytes(), g.streamIndices.data(),
+                   g.streamIndices.size_bytes());
   glUseProgram(program_.Id());
   SetMatrix(u_.viewProj, pass.viewProjection);
   SetVec3(u_.cameraPos, pass.position);

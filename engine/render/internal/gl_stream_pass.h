@@ -14,9 +14,6 @@ class GlResources;
 class GlStreamPass {
  public:
   GlStreamPass();
-  ~GlStreamPass();
-  GlStreamPass(const GlStreamPass&) = delete;
-  GlStreamPass& operator=(const GlStreamPass&) = delete;
 
   /// Builds its program; false (with the compiler's log written) when it does not build.
   bool Init();
@@ -29,8 +26,7 @@ class GlStreamPass {
   };
   GlProgram program_;
   Uniforms u_{};
-  GLuint vao_ = 0;
-  GlStreamBuffer vertices_, indices_;
+  GlStreamArray geometry_;
 };
 
 }  // namespace sr
