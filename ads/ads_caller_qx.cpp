@@ -10,10 +10,10 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/net/reachability.h"
-#include "gameplay/saved_state.h"
 #include "platform/ad_chartboost.h"
 #include "platform/internet_check.h"
 #include "platform/video_ads.h"
+#include "saved/saved_state.h"
 
 namespace sr {
 

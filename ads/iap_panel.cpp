@@ -6,7 +6,7 @@
 #include "ads/rewarded_video.h"
 #include "engine/core/object.h"
 #include "engine/ui/text.h"
-#include "gameplay/saved_state.h"
+#include "saved/saved_state.h"
 
 namespace sr {
 namespace {

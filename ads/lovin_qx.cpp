@@ -8,8 +8,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/net/reachability.h"
-#include "gameplay/saved_state.h"
 #include "platform/ad_applovin.h"
+#include "saved/saved_state.h"
 
 namespace sr {
 namespace {

@@ -60,9 +60,9 @@
 #include "engine/storage/kv_store.h"
 #include "engine/ui/button.h"
 #include "gameplay/game_manager.h"
-#include "gameplay/saved_keys.h"
 #include "platform/app_paths.h"
 #include "platform/vehicle_physics.h"
+#include "saved/saved_keys.h"
 #include "scenes/game_scenes.h"
 
 extern char** environ;

@@ -22,8 +22,8 @@
 #include "engine/storage/kv_store.h"
 #include "engine/ui/ui_system.h"
 #include "gameplay/game_manager.h"
-#include "gameplay/saved_keys.h"
 #include "platform/app_paths.h"
+#include "saved/saved_keys.h"
 #include "scenes/game_scenes.h"
 
 namespace {

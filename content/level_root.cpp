@@ -12,8 +12,8 @@
 #include "gameplay/game_manager.h"
 #include "gameplay/info_list.h"
 #include "gameplay/position_manager.h"
-#include "gameplay/saved_state.h"
 #include "menus/level_selection.h"
+#include "saved/saved_state.h"
 
 namespace sr {
 

@@ -6,7 +6,7 @@
 #include "engine/physics/collider.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/level_links.h"
-#include "gameplay/saved_state.h"
+#include "saved/saved_state.h"
 
 namespace sr {
 

@@ -4,7 +4,7 @@
 #include "engine/core/object.h"
 #include "engine/physics/collider.h"
 #include "gameplay/game_manager.h"
-#include "gameplay/saved_state.h"
+#include "saved/saved_state.h"
 
 namespace sr {
 

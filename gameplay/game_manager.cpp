@@ -16,11 +16,11 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_animation.h"
 #include "gameplay/level_kits.h"
-#include "gameplay/saved_state.h"
 #include "gameplay/timer_count_down.h"
 #include "platform/ad_applovin.h"
 #include "platform/url_escape.h"
 #include "platform/url_opener.h"
+#include "saved/saved_state.h"
 
 #include "ads/rewarded_video.h"
 // camerroate lives with the cameras; the level manager only points it at the vehicle.

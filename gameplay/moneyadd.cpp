@@ -12,9 +12,9 @@
 #include "engine/ui/text.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/level_links.h"
-#include "gameplay/saved_state.h"
 #include "gameplay/wall.h"
 #include "platform/bike_camera.h"
+#include "saved/saved_state.h"
 
 namespace sr {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/object.h"
 #include "gameplay/level_links.h"
-#include "gameplay/saved_state.h"
+#include "saved/saved_state.h"
 
 namespace sr {
 

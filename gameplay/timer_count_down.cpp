@@ -9,7 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/text.h"
 #include "gameplay/game_manager.h"
-#include "gameplay/saved_state.h"
+#include "saved/saved_state.h"
 
 namespace sr {
 

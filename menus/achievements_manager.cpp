@@ -6,8 +6,8 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/text.h"
-#include "gameplay/saved_state.h"
 #include "menus/main_menu.h"
+#include "saved/saved_state.h"
 
 namespace sr {
 namespace {

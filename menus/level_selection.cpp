@@ -7,8 +7,8 @@
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "gameplay/saved_state.h"
 #include "menus/button_click.h"
+#include "saved/saved_state.h"
 
 namespace sr {
 

@@ -8,10 +8,10 @@
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "gameplay/saved_state.h"
 #include "menus/button_click.h"
 #include "platform/daily_reward.h"
 #include "platform/url_opener.h"
+#include "saved/saved_state.h"
 
 namespace sr {
 namespace {

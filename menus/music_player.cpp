@@ -3,7 +3,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/clip_synth.h"
 #include "engine/core/object.h"
-#include "gameplay/saved_state.h"
+#include "saved/saved_state.h"
 
 namespace sr {
 

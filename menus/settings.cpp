@@ -6,8 +6,8 @@
 #include "engine/core/object.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/image.h"
-#include "gameplay/saved_state.h"
 #include "menus/button_click.h"
+#include "saved/saved_state.h"
 
 namespace sr {
 namespace {

@@ -13,9 +13,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_animation.h"
-#include "gameplay/saved_state.h"
 #include "menus/button_click.h"
 #include "platform/video_ads.h"
+#include "saved/saved_state.h"
 
 namespace sr {
 namespace {

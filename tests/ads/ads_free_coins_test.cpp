@@ -7,7 +7,7 @@
 #include "ads_fixture.h"
 #include "engine/core/log.h"
 #include "engine/ui/text.h"
-#include "gameplay/saved_keys.h"
+#include "saved/saved_keys.h"
 
 namespace sr::testing {
 namespace {

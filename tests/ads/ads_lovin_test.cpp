@@ -4,7 +4,7 @@
 #include "ads/iap_panel.h"
 #include "ads_fixture.h"
 #include "engine/ui/text.h"
-#include "gameplay/saved_keys.h"
+#include "saved/saved_keys.h"
 
 namespace sr::testing {
 namespace {

@@ -3,8 +3,8 @@
 #include "ads/ad_loading_panel.h"
 #include "ads/ads_caller_qx.h"
 #include "ads_fixture.h"
-#include "gameplay/saved_keys.h"
 #include "platform/internet_check.h"
+#include "saved/saved_keys.h"
 #include "tests/support/loopback_server.h"
 
 namespace sr::testing {

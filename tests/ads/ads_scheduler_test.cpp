@@ -5,7 +5,7 @@
 #include "ads/ad_loading_panel.h"
 #include "ads/ads_caller_qx.h"
 #include "ads_fixture.h"
-#include "gameplay/saved_keys.h"
+#include "saved/saved_keys.h"
 
 namespace sr::testing {
 namespace {

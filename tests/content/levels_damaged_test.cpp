@@ -12,7 +12,7 @@
 #include "content/level_library.h"
 #include "content/level_root.h"
 #include "engine/core/log.h"
-#include "gameplay/saved_keys.h"
+#include "saved/saved_keys.h"
 #include "tests/support/gamescene_fixture.h"
 #include "tests/support/levels_damaged_assets.h"
 

@@ -12,9 +12,9 @@
 #include "engine/render/particle_system.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/moneyadd.h"
-#include "gameplay/saved_keys.h"
-#include "gameplay/saved_state.h"
 #include "platform/bike_camera.h"
+#include "saved/saved_keys.h"
+#include "saved/saved_state.h"
 
 namespace sr {
 

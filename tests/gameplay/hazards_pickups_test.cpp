@@ -15,9 +15,9 @@
 #include "engine/ui/text.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/moneyadd.h"
-#include "gameplay/saved_keys.h"
 #include "gameplay/wall.h"
 #include "platform/bike_camera.h"
+#include "saved/saved_keys.h"
 #include "tests/gameplay/hazards_fixture.h"
 
 namespace sr {

@@ -22,11 +22,11 @@
 #include "gameplay/newpath.h"
 #include "gameplay/objective.h"
 #include "gameplay/prop_animation.h"
-#include "gameplay/saved_keys.h"
 #include "gameplay/slowmotions.h"
 #include "gameplay/spikes_ceiling.h"
 #include "gameplay/spikes_death.h"
 #include "gameplay/water_move.h"
+#include "saved/saved_keys.h"
 #include "tests/gameplay/hazards_fixture.h"
 
 namespace sr {

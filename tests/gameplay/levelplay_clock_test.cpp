@@ -5,8 +5,8 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_animation.h"
 #include "gameplay/game_manager.h"
-#include "gameplay/saved_keys.h"
 #include "gameplay/timer_count_down.h"
+#include "saved/saved_keys.h"
 #include "tests/gameplay/levelplay_fixture.h"
 
 namespace sr {

@@ -11,9 +11,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "gameplay/game_manager.h"
-#include "gameplay/saved_keys.h"
 #include "platform/ad_applovin.h"
 #include "platform/video_ads.h"
+#include "saved/saved_keys.h"
 #include "tests/gameplay/levelplay_fixture.h"
 #include "tests/support/temp_dir.h"
 

@@ -5,9 +5,9 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/text.h"
 #include "gameplay/game_manager.h"
-#include "gameplay/saved_keys.h"
-#include "gameplay/saved_state.h"
 #include "gameplay/timer_count_down.h"
+#include "saved/saved_keys.h"
+#include "saved/saved_state.h"
 #include "tests/gameplay/levelplay_fixture.h"
 
 #include "cameras/camerroate.h"

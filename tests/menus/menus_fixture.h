@@ -13,7 +13,7 @@
 #include "engine/storage/kv_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "gameplay/saved_keys.h"
+#include "saved/saved_keys.h"
 
 namespace sr::testing {
 

@@ -21,9 +21,9 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "gameplay/game_manager.h"
-#include "gameplay/saved_keys.h"
 #include "platform/ad_services.h"
 #include "platform/app_paths.h"
+#include "saved/saved_keys.h"
 #include "scenes/game_scenes.h"
 #include "tests/support/recording_url_opener.h"
 

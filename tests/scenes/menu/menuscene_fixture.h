@@ -21,8 +21,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
-#include "gameplay/saved_keys.h"
 #include "platform/app_paths.h"
+#include "saved/saved_keys.h"
 #include "scenes/game_scenes.h"
 #include "tests/support/temp_dir.h"
 

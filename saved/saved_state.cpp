@@ -1,4 +1,4 @@
-#include "gameplay/saved_state.h"
+#include "saved/saved_state.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "gameplay/saved_keys.h"
+#include "saved/saved_keys.h"
 
 namespace sr {
 

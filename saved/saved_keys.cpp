@@ -1,4 +1,4 @@
-#include "gameplay/saved_keys.h"
+#include "saved/saved_keys.h"
 
 namespace sr::keys {
 
