@@ -4,12 +4,13 @@
 // slow-motion views.
 
 #include "engine/core/behaviour.h"
+#include "gameplay/orbit_view.h"
 
 namespace sr {
 
 class Object;
 
-class camerroate : public Behaviour {
+class camerroate : public Behaviour, public OrbitView {
  public:
   /// Degrees the camera moves round its target each frame.
   static constexpr float kDegreesPerFrame = 1.0f;
@@ -17,6 +18,8 @@ class camerroate : public Behaviour {
   /// What to circle; set by the level manager and the slow-motion gate. Nothing moves while
   /// it is null.
   Object* Player = nullptr;
+
+  void Circle(Object* target) override { Player = target; }
 
   void Update() override;
 };

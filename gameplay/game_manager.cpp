@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "ads/rewarded_video.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
@@ -16,15 +17,12 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_animation.h"
 #include "gameplay/level_kits.h"
+#include "gameplay/orbit_view.h"
 #include "gameplay/timer_count_down.h"
 #include "platform/ad_applovin.h"
 #include "platform/url_escape.h"
 #include "platform/url_opener.h"
 #include "saved/saved_state.h"
-
-#include "ads/rewarded_video.h"
-// camerroate lives with the cameras; the level manager only points it at the vehicle.
-#include "cameras/camerroate.h"
 
 namespace sr {
 
@@ -55,8 +53,8 @@ constexpr int kEnvironmentOf[GameManager::kCareerLevels] = {
 
 void Orbit(Object* camera, Object* target) {
   if (!camera) return;
-  if (auto* orbit = camera->GetComponent<camerroate>())
-    orbit->Player = target;
+  if (auto* orbit = camera->GetComponent<OrbitView>())
+    orbit->Circle(target);
   else
     Log::Error("GameManager: camera \"{}\" has no camerroate", camera->Name());
 }

@@ -83,7 +83,7 @@ class GameManager : public Behaviour {
   Object* timerobj = nullptr;
   /// Main camera; carries the car-controller kit's camera component.
   Object* maincam = nullptr;
-  /// Victory-view camera with an orbit component (camerroate).
+  /// Victory-view camera with an orbit component (an OrbitView: camerroate).
   Object* movecamer = nullptr;
   /// Second orbit camera (explosion and slow-motion views). Set by `camactive` when it
   /// starts; a weak handle because the slow-motion gate destroys it.

@@ -7,10 +7,8 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_animation.h"
 #include "gameplay/game_manager.h"
+#include "gameplay/orbit_view.h"
 #include "gameplay/timer_count_down.h"
-
-// camerroate is the victory camera's orbit component.
-#include "cameras/camerroate.h"
 
 namespace sr {
 
@@ -78,7 +76,7 @@ std::vector<std::string> GameplaySceneCheck::Missing(const GameManager& gm, int 
     r.lines.push_back("timerobj carries no TimerCountDown");
   r.Set(gm.maincam, "maincam");
   r.Set(gm.movecamer, "movecamer");
-  if (gm.movecamer && !gm.movecamer->GetComponent<camerroate>())
+  if (gm.movecamer && !gm.movecamer->GetComponent<OrbitView>())
     r.lines.push_back("movecamer carries no camerroate");
   r.Set(gm.lightsMatRed.get(), "lightsMatRed");
   r.Set(gm.lightsMatGreen.get(), "lightsMatGreen");

@@ -1,9 +1,9 @@
 #include "gameplay/slowmotions.h"
 
-#include "cameras/camerroate.h"
 #include "engine/core/object.h"
 #include "engine/physics/collider.h"
 #include "gameplay/game_manager.h"
+#include "gameplay/orbit_view.h"
 
 namespace sr {
 
@@ -13,7 +13,7 @@ void slowmotions::OnTriggerEnter(Collider& other) {
   Object* cam = gm ? gm->newcam.Get() : nullptr;
   // Without the orbit camera (not handed over yet, or gone) the gate shows no view.
   if (cam) {
-    if (auto* orbit = cam->GetComponent<camerroate>()) orbit->Player = &GetObject();
+    if (auto* orbit = cam->GetComponent<OrbitView>()) orbit->Circle(&GetObject());
     cam->SetActive(true);
   }
   slowmotion = true;
