@@ -208,6 +208,15 @@ void VehicleCamera::ShowCarUI() {
         {carScript->BoostGauge() / 100.0f, 1.0f, 1.0f});
 }
 
+void VehicleCamera::ShowDisplayOn(Text* speed, Image* boostGauge, Text* nitroCharges) {
+  if (speed) CarUI.speedText = speed;
+  if (boostGauge) CarUI.barShiftGUI = boostGauge;
+  if (nitroCharges) {
+    CarUI.nitroText = nitroCharges;
+    nitroCharges->SetText(std::to_string(nitroCount));
+  }
+}
+
 void VehicleCamera::Restart() {
   SceneManager& scenes = GetEngine().Scenes();
   scenes.LoadScene(scenes.Active().BuildIndex());

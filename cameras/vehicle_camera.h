@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "cameras/car_ui_class.h"
-#include "engine/core/behaviour.h"
 #include "engine/core/object.h"
 #include "engine/physics/physics_layers.h"
+#include "vehicles/driving_controls.h"
 
 namespace sr {
 
@@ -21,7 +21,7 @@ class M_VehicleController;
 class Rigidbody;
 class VehiclePhysics;
 
-class VehicleCamera : public Behaviour {
+class VehicleCamera : public DrivingControls {
  public:
   /// Extra engine power while a nitro boost runs, kW.
   static constexpr float kNitroPower = 50.0f;
@@ -79,25 +79,28 @@ class VehicleCamera : public Behaviour {
   // ---- Operations -----------------------------------------------------------------------------
 
   /// On-screen accelerator, brake/reverse pedal and steering, forwarded to m_carScript.
-  void CarAccelForward(float amount);
-  void CarAccelBack(float amount);
-  void CarSteer(float amount);
+  void CarAccelForward(float amount) override;
+  void CarAccelBack(float amount) override;
+  void CarSteer(float amount) override;
   /// Hand brake on or off.
-  void CarHandBrake(bool HBrakeing);
+  void CarHandBrake(bool HBrakeing) override;
   /// Boost flag on or off.
   void CarShift(bool Shifting);
   /// Starts an 8 s nitro boost: needs a charge, no boost running and at least 50 km/h.
-  void ActiveNitro();
+  void ActiveNitro() override;
   /// Ends a nitro boost (scheduled by ActiveNitro; safe to call at any time).
   void DeactiveNitro();
   /// Rights the vehicle, facing the camera's heading; at most once every 2 s.
-  void RestCar();
+  void RestCar() override;
   /// Toggles the vehicle's police lights, when it has them.
   void PoliceLightSwitch();
   /// Steps to the next viewpoint: chase, viewpoint 1 .. n, chase.
-  void CameraSwitch();
+  void CameraSwitch() override;
   /// Refreshes the speed text and the boost bar.
   void ShowCarUI();
+  /// Puts the given pieces into CarUI (null ones are left as they are) and shows the nitro
+  /// charges left.
+  void ShowDisplayOn(Text* speed, Image* boostGauge, Text* nitroCharges) override;
   /// The camera distance behind `target` (the pivot) along `direction` for this frame:
   /// the distance to the first blocking surface within `distance`, else `distance`.
   float AdjustLineOfSight(Vec3 target, Vec3 direction);

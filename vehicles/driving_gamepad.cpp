@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "cameras/vehicle_camera.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "gameplay/game_manager.h"
+#include "vehicles/driving_controls.h"
 
 namespace sr {
 
@@ -17,7 +17,7 @@ float DrivingGamepad::Shape(float v) const {
 }
 
 void DrivingGamepad::Update() {
-  if (!camera) return;
+  if (!controls) return;
   const Input& in = GetEngine().GetInput();
   const GamepadState& pad = in.Gamepad();
   if (!pad.connected) {
@@ -27,13 +27,13 @@ void DrivingGamepad::Update() {
   using B = GamepadState::Button;
   if (in.GamepadButtonDown(B::Start)) TogglePause();
 
-  if (float v = Shape(pad.leftStick.x); v != steer_) camera->CarSteer(steer_ = v);
-  if (float v = Shape(pad.rightTrigger); v != accel_) camera->CarAccelForward(accel_ = v);
-  if (float v = Shape(pad.leftTrigger); v != brake_) camera->CarAccelBack(brake_ = v);
-  if (bool hb = pad.buttons[B::East]; hb != handBrake_) camera->CarHandBrake(handBrake_ = hb);
-  if (in.GamepadButtonDown(B::South)) camera->ActiveNitro();
-  if (in.GamepadButtonDown(B::North)) camera->RestCar();
-  if (in.GamepadButtonDown(B::West)) camera->CameraSwitch();
+  if (float v = Shape(pad.leftStick.x); v != steer_) controls->CarSteer(steer_ = v);
+  if (float v = Shape(pad.rightTrigger); v != accel_) controls->CarAccelForward(accel_ = v);
+  if (float v = Shape(pad.leftTrigger); v != brake_) controls->CarAccelBack(brake_ = v);
+  if (bool hb = pad.buttons[B::East]; hb != handBrake_) controls->CarHandBrake(handBrake_ = hb);
+  if (in.GamepadButtonDown(B::South)) controls->ActiveNitro();
+  if (in.GamepadButtonDown(B::North)) controls->RestCar();
+  if (in.GamepadButtonDown(B::West)) controls->CameraSwitch();
 }
 
 void DrivingGamepad::OnDisable() {
@@ -41,11 +41,11 @@ void DrivingGamepad::OnDisable() {
 }
 
 void DrivingGamepad::Release() {
-  if (!camera) return;
-  if (steer_ != 0.0f) camera->CarSteer(steer_ = 0.0f);
-  if (accel_ != 0.0f) camera->CarAccelForward(accel_ = 0.0f);
-  if (brake_ != 0.0f) camera->CarAccelBack(brake_ = 0.0f);
-  if (handBrake_) camera->CarHandBrake(handBrake_ = false);
+  if (!controls) return;
+  if (steer_ != 0.0f) controls->CarSteer(steer_ = 0.0f);
+  if (accel_ != 0.0f) controls->CarAccelForward(accel_ = 0.0f);
+  if (brake_ != 0.0f) controls->CarAccelBack(brake_ = 0.0f);
+  if (handBrake_) controls->CarHandBrake(handBrake_ = false);
 }
 
 void DrivingGamepad::TogglePause() {

@@ -9,12 +9,12 @@
 
 namespace sr {
 
-class VehicleCamera;
+class DrivingControls;
 
 class DrivingGamepad : public Behaviour {
  public:
   /// Receives the controls (scene).
-  VehicleCamera* camera = nullptr;
+  DrivingControls* controls = nullptr;
   /// Stick and trigger travel ignored around rest, 0..1; the rest of the travel is rescaled
   /// to the full range.
   float deadZone = 0.15f;

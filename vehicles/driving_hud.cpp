@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "cameras/vehicle_camera.h"
 #include "engine/core/object.h"
 #include "engine/ui/ui_style.h"
 #include "gameplay/game_manager.h"
 #include "vehicles/controlswitch.h"
+#include "vehicles/driving_controls.h"
 #include "vehicles/driving_gamepad.h"
 #include "vehicles/driving_hud_icons.h"
 #include "vehicles/steering_wheel.h"
@@ -46,7 +46,7 @@ void Hold(Button& b, Down down, Up up) {
 
 void DrivingHud::SteerButton(bool right, bool down) {
   (right ? right_ : left_) = down;
-  if (camera) camera->CarSteer(float(right_) - float(left_));
+  if (controls) controls->CarSteer(float(right_) - float(left_));
 }
 
 void DrivingHud::PauseGame() {
@@ -76,7 +76,7 @@ void DrivingHud::ShowSteering(MobileControlMode mode) {
 namespace {
 
 // Steering, bottom left: two arrow buttons, or the wheel in its place.
-void BuildSteering(Object& root, DrivingHud& hud, VehicleCamera& camera) {
+void BuildSteering(Object& root, DrivingHud& hud, DrivingControls& controls) {
   DrivingHud* h = &hud;
   Object& steer = MakeGroup(
       root, "TouchSteering",
@@ -97,7 +97,7 @@ void BuildSteering(Object& root, DrivingHud& hud, VehicleCamera& camera) {
                                 Vec4(1, 1, 1, 0.9f));
   wheelImage.sprite = DrivingHudIcons::SteeringWheel(256);
   SteeringWheel& wheel = wheelImage.GetObject().AddComponent<SteeringWheel>();
-  wheel.camera = &camera;
+  wheel.controls = &controls;
   wheel.knob = &MakeImage(wheelImage.GetObject(), "Knob", Layout::Centered({52, 52}),
                           UiPalette::kPrimary, 26.0f, false)
                     .GetObject();
@@ -105,7 +105,7 @@ void BuildSteering(Object& root, DrivingHud& hud, VehicleCamera& camera) {
 }
 
 // Pedals and the other driving buttons, bottom right.
-void BuildPedals(Object& root, DrivingHud& hud, VehicleCamera& camera) {
+void BuildPedals(Object& root, DrivingHud& hud) {
   DrivingHud* h = &hud;
   hud.accelerator =
       &MakeButton(root, "Accelerator", "GAS", Layout::At(kBottomRight, kPedal, {-kEdge, kEdge}),
@@ -113,10 +113,10 @@ void BuildPedals(Object& root, DrivingHud& hud, VehicleCamera& camera) {
   Hold(
       *hud.accelerator,
       [h] {
-        if (h->camera) h->camera->CarAccelForward(1.0f);
+        if (h->controls) h->controls->CarAccelForward(1.0f);
       },
       [h] {
-        if (h->camera) h->camera->CarAccelForward(0.0f);
+        if (h->controls) h->controls->CarAccelForward(0.0f);
       });
   const float innerX = -kEdge - kPedal.x - kGap;
   hud.brake =
@@ -125,10 +125,10 @@ void BuildPedals(Object& root, DrivingHud& hud, VehicleCamera& camera) {
   Hold(
       *hud.brake,
       [h] {
-        if (h->camera) h->camera->CarAccelBack(1.0f);
+        if (h->controls) h->controls->CarAccelBack(1.0f);
       },
       [h] {
-        if (h->camera) h->camera->CarAccelBack(0.0f);
+        if (h->controls) h->controls->CarAccelBack(0.0f);
       });
   hud.handBrake =
       &MakeButton(root, "HandBrake", "DRIFT",
@@ -137,25 +137,25 @@ void BuildPedals(Object& root, DrivingHud& hud, VehicleCamera& camera) {
   Hold(
       *hud.handBrake,
       [h] {
-        if (h->camera) h->camera->CarHandBrake(true);
+        if (h->controls) h->controls->CarHandBrake(true);
       },
       [h] {
-        if (h->camera) h->camera->CarHandBrake(false);
+        if (h->controls) h->controls->CarHandBrake(false);
       });
   hud.nitro = &MakeButton(root, "Nitro", "NITRO",
                           Layout::At(kBottomRight, kNitroButton, {-kEdge, kEdge + kPedal.y + kGap}),
                           UiPalette::kSecondary, UiFont::kBody);
   hud.nitro->onPress.AddListener([h] {
-    if (h->camera) h->camera->ActiveNitro();
+    if (h->controls) h->controls->ActiveNitro();
   });
   hud.nitroText =
-      &MakeText(hud.nitro->GetObject(), "Count", std::to_string(camera.nitroCount),
-                Layout::At(kTopRight, {44, 44}, {-4, -4}), UiFont::kBody, UiPalette::kGold);
+      &MakeText(hud.nitro->GetObject(), "Count", "", Layout::At(kTopRight, {44, 44}, {-4, -4}),
+                UiFont::kBody, UiPalette::kGold);
   hud.nitroText->bold = true;
 }
 
-// Speed and boost gauge, bottom centre; they become the camera's CarUI.
-void BuildSpeedometer(Object& root, DrivingHud& hud, VehicleCamera& camera) {
+// Speed and boost gauge, bottom centre; they become the controls' display.
+void BuildSpeedometer(Object& root, DrivingHud& hud) {
   Object& gauge = MakeGroup(root, "Speedometer", Layout::At(kBottomCenter, {260, 140}, {0, kEdge}));
   hud.speedText = &MakeText(gauge, "Speed", "0", Layout::At(kTopCenter, {260, 76}), UiFont::kTitle);
   MakeText(gauge, "Unit", "KM/H", Layout::At(kTopCenter, {260, 30}, {0, -76}), UiFont::kSmall,
@@ -165,8 +165,6 @@ void BuildSpeedometer(Object& root, DrivingHud& hud, VehicleCamera& camera) {
   // Anchored and pivoted on its left edge, so its x scale empties it towards the left.
   hud.boostBar = &MakeImage(track.GetObject(), "Fill", Layout::At(kMiddleLeft, {240, 20}),
                             UiPalette::kSecondary, 10.0f, false);
-  camera.CarUI.speedText = hud.speedText;
-  camera.CarUI.barShiftGUI = hud.boostBar;
 }
 
 // Top right: pause (its corner stays free when the scene has its own), camera view,
@@ -182,13 +180,13 @@ void BuildTopButtons(Object& root, DrivingHud& hud, bool pause) {
       &MakeButton(root, "CameraSwitch", "CAM", Layout::At(kTopRight, kTopButton, TopRight(1)),
                   UiPalette::kPanelLight, UiFont::kSmall);
   hud.cameraSwitch->onClick.AddListener([h] {
-    if (h->camera) h->camera->CameraSwitch();
+    if (h->controls) h->controls->CameraSwitch();
   });
   hud.righting =
       &MakeButton(root, "Righting", "FLIP", Layout::At(kTopRight, kTopButton, TopRight(2)),
                   UiPalette::kPanelLight, UiFont::kSmall);
   hud.righting->onClick.AddListener([h] {
-    if (h->camera) h->camera->RestCar();
+    if (h->controls) h->controls->RestCar();
   });
   hud.controlMode =
       &MakeButton(root, "ControlMode", "", Layout::At(kTopRight, kTopButton, TopRight(3)),
@@ -205,20 +203,20 @@ void BuildTopButtons(Object& root, DrivingHud& hud, bool pause) {
 
 }  // namespace
 
-DrivingHud& BuildDrivingHud(Object& parent, VehicleCamera& camera,
+DrivingHud& BuildDrivingHud(Object& parent, DrivingControls& controls,
                             const DrivingHudOptions& options) {
   Object& root = MakeGroup(parent, "DrivingHud");
   DrivingHud& hud = root.AddComponent<DrivingHud>();
-  hud.camera = &camera;
+  hud.controls = &controls;
 
-  BuildSteering(root, hud, camera);
-  BuildPedals(root, hud, camera);
-  if (options.speedometer) BuildSpeedometer(root, hud, camera);
+  BuildSteering(root, hud, controls);
+  BuildPedals(root, hud);
+  if (options.speedometer) BuildSpeedometer(root, hud);
   BuildTopButtons(root, hud, options.pause);
 
-  camera.CarUI.nitroText = hud.nitroText;
-  if (!camera.GetObject().GetComponent<DrivingGamepad>())
-    camera.GetObject().AddComponent<DrivingGamepad>().camera = &camera;
+  controls.ShowDisplayOn(hud.speedText, hud.boostBar, hud.nitroText);
+  if (!controls.GetObject().GetComponent<DrivingGamepad>())
+    controls.GetObject().AddComponent<DrivingGamepad>().controls = &controls;
   return hud;
 }
 

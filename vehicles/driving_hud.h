@@ -4,12 +4,12 @@
 // mode), the accelerator, brake/reverse pedal, hand brake and nitro bottom right, the speed
 // and boost gauge bottom centre, and pause, camera view, righting and control mode along the
 // top right. Pedals, steering buttons and hand brake act while held; everything works with a
-// mouse too. Every control goes through the chase camera's operations.
+// mouse too. Every control goes through DrivingControls (the chase camera in the game).
 //
-//   DrivingHud& hud = BuildDrivingHud(gameplayPanel, vehicleCamera);
+//   DrivingHud& hud = BuildDrivingHud(gameplayPanel, vehicleCamera);  // a DrivingControls
 //
-// The builder also fills in the camera's driving display (CarUI: nitro charges, and speed and
-// boost gauge unless left out) and puts a DrivingGamepad on the camera's object, so a gamepad
+// The builder also hands the controls their driving display (nitro charges, and speed and
+// boost gauge unless left out) and puts a DrivingGamepad on the controls' object, so a gamepad
 // works even while this panel is hidden (to resume).
 
 #include "engine/core/behaviour.h"
@@ -22,13 +22,13 @@ class Image;
 class Object;
 class SteeringWheel;
 class Text;
-class VehicleCamera;
+class DrivingControls;
 class controlswitch;
 
 class DrivingHud : public Behaviour {
  public:
   /// Receives every control (scene).
-  VehicleCamera* camera = nullptr;
+  DrivingControls* controls = nullptr;
   Button* accelerator = nullptr;
   Button* brake = nullptr;
   Button* steerLeft = nullptr;
@@ -73,13 +73,13 @@ class DrivingHud : public Behaviour {
 struct DrivingHudOptions {
   /// The pause button in the top-right corner.
   bool pause = true;
-  /// The speed text and boost gauge, bottom centre; they become the camera's CarUI.
+  /// The speed text and boost gauge, bottom centre; they become the controls' display.
   bool speedometer = true;
 };
 
-/// Builds the driving controls under `parent` (a canvas or a panel of one) wired to `camera`,
+/// Builds the driving controls under `parent` (a canvas or a panel of one) wired to `controls`,
 /// and returns the HUD component on the new "DrivingHud" object.
-DrivingHud& BuildDrivingHud(Object& parent, VehicleCamera& camera,
+DrivingHud& BuildDrivingHud(Object& parent, DrivingControls& controls,
                             const DrivingHudOptions& options = {});
 
 }  // namespace sr

@@ -1,7 +1,7 @@
 #include "vehicles/keyboard_pedals.h"
 
-#include "cameras/vehicle_camera.h"
 #include "engine/core/engine.h"
+#include "vehicles/driving_controls.h"
 
 namespace sr {
 
@@ -19,37 +19,37 @@ bool Up(const Input& in, Key a, Key b) {
 }  // namespace
 
 void GameplayKeyboardPedals::Update() {
-  if (!camera) return;
+  if (!controls) return;
   const Input& in = GetEngine().GetInput();
   if (Down(in, Key::Up, Key::W)) {
     accel_ = true;
-    camera->CarAccelForward(1.0f);
+    controls->CarAccelForward(1.0f);
   } else if (accel_ && Up(in, Key::Up, Key::W)) {
     accel_ = false;
-    camera->CarAccelForward(0.0f);
+    controls->CarAccelForward(0.0f);
   }
   if (Down(in, Key::Down, Key::S)) {
     brake_ = true;
-    camera->CarAccelBack(1.0f);
+    controls->CarAccelBack(1.0f);
   } else if (brake_ && Up(in, Key::Down, Key::S)) {
     brake_ = false;
-    camera->CarAccelBack(0.0f);
+    controls->CarAccelBack(0.0f);
   }
   if (in.GetKeyDown(Key::Space)) {
     handBrake_ = true;
-    camera->CarHandBrake(true);
+    controls->CarHandBrake(true);
   } else if (handBrake_ && in.GetKeyUp(Key::Space)) {
     handBrake_ = false;
-    camera->CarHandBrake(false);
+    controls->CarHandBrake(false);
   }
-  if (in.GetKeyDown(Key::N)) camera->ActiveNitro();
+  if (in.GetKeyDown(Key::N)) controls->ActiveNitro();
 }
 
 void GameplayKeyboardPedals::OnDisable() {
-  if (!camera) return;
-  if (accel_) camera->CarAccelForward(0.0f);
-  if (brake_) camera->CarAccelBack(0.0f);
-  if (handBrake_) camera->CarHandBrake(false);
+  if (!controls) return;
+  if (accel_) controls->CarAccelForward(0.0f);
+  if (brake_) controls->CarAccelBack(0.0f);
+  if (handBrake_) controls->CarHandBrake(false);
   accel_ = brake_ = handBrake_ = false;
 }
 

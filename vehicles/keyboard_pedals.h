@@ -1,19 +1,19 @@
 #pragma once
 // The pedals on a keyboard, for desktop players (the vehicle controller already steers with the
 // arrows and A/D): Up or W is the accelerator, Down or S the brake/reverse pedal, Space the
-// hand brake and N the nitro, all through the chase camera like the on-screen controls. Only
+// hand brake and N the nitro, all through DrivingControls like the on-screen controls. Only
 // key edges act, so an idle keyboard never fights the touch pedals.
 
 #include "engine/core/behaviour.h"
 
 namespace sr {
 
-class VehicleCamera;
+class DrivingControls;
 
 class GameplayKeyboardPedals : public Behaviour {
  public:
   /// Receives the pedals (scene).
-  VehicleCamera* camera = nullptr;
+  DrivingControls* controls = nullptr;
 
   void Update() override;
   /// Lets go of whatever the keys held, so a hidden or paused car never keeps driving.

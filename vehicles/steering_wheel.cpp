@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cameras/vehicle_camera.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
+#include "vehicles/driving_controls.h"
 
 namespace sr {
 
@@ -82,7 +82,7 @@ void SteeringWheel::Send() {
   float amount = Amount();
   if (amount == sent_) return;
   sent_ = amount;
-  if (camera) camera->CarSteer(amount);
+  if (controls) controls->CarSteer(amount);
 }
 
 void SteeringWheel::PlaceKnob() {

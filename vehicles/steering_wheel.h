@@ -1,7 +1,7 @@
 #pragma once
 // The on-screen steering wheel of the steering-wheel control mode: an image the player grabs
-// with a thumb (or the mouse) and turns. The turn, as a share of `maxAngle`, goes to the chase
-// camera's CarSteer whenever it changes; let go, the wheel springs back to the centre. A
+// with a thumb (or the mouse) and turns. The turn, as a share of `maxAngle`, goes to the
+// controls' CarSteer whenever it changes; let go, the wheel springs back to the centre. A
 // touch that grabbed the wheel keeps it wherever it slides, until it lifts.
 //
 // UI elements do not rotate, so the wheel shows its turn with `knob`, a marker that travels
@@ -13,12 +13,12 @@
 namespace sr {
 
 class Object;
-class VehicleCamera;
+class DrivingControls;
 
 class SteeringWheel : public Behaviour {
  public:
   /// Receives the steering (scene).
-  VehicleCamera* camera = nullptr;
+  DrivingControls* controls = nullptr;
   /// Marker on the rim, a child of the wheel (scene; may be null).
   Object* knob = nullptr;
   /// Wheel turn for full steering, degrees.

@@ -121,7 +121,7 @@ void BuildGameplayCameras(GameplaySceneParts& p) {
   chase.height = 1.3f;
   chase.Angle = 13.0f;
   chase.lineOfSightMask = p.lineOfSightMask;
-  main.AddComponent<GameplayKeyboardPedals>().camera = &chase;
+  main.AddComponent<GameplayKeyboardPedals>().controls = &chase;
   // What moneyadd turns (`rcc`): resting behind the vehicle until a hurdle or a helicopter
   // takes the view.
   BikeCamera& bike = main.AddComponent<BikeCamera>();
