@@ -27,6 +27,7 @@
 #include "saved/saved_keys.h"
 #include "scenes/game_scenes.h"
 #include "vehicles/autopilot.h"
+#include "vehicles/autopilot_route.h"
 #include "vehicles/m_vehicle_controller.h"
 
 namespace sr {
@@ -124,11 +125,9 @@ AutoplayReport RunAutoplay(Engine& engine, const AutoplayRequest& request) {
       request.level < int(gm->levels.size()) ? gm->levels[size_t(request.level)] : nullptr;
   const LevelRoot* info = root ? root->GetComponent<LevelRoot>() : nullptr;
   if (info && info->damaged) return finish("the level's file is damaged");
-  if (!info || info->route.empty()) return finish("the level has no route");
-  Autopilot& driver = gm->vehicleObj->AddComponent<Autopilot>();
-  driver.route = info->route;
-  driver.chaseTarget = info->chaseTarget;
-  driver.startWhenActive = gm->gameplayPanel;
+  const AutopilotRoute* route = root ? root->GetComponent<AutopilotRoute>() : nullptr;
+  if (!info || !route || route->route.empty()) return finish("the level has no route");
+  Autopilot& driver = route->DriveWith(*gm->vehicleObj, gm->gameplayPanel);
   // The level's own limit: the career clock, or the count-up levels' autopilot limit.
   const float limit = info->timeLimit;
   Time& time = engine.GetTime();

@@ -1,11 +1,11 @@
 #include "content/autopilot_switch.h"
 
-#include "content/level_root.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "gameplay/game_manager.h"
 #include "vehicles/autopilot.h"
+#include "vehicles/autopilot_route.h"
 
 namespace sr {
 
@@ -19,7 +19,7 @@ bool GameplayAutopilotSwitch::Toggle() {
   const int level = gm ? gm->currentLevel : -1;
   const Object* root =
       vehicle && level >= 0 && level < int(gm->levels.size()) ? gm->levels[size_t(level)] : nullptr;
-  const LevelRoot* info = root ? root->GetComponent<LevelRoot>() : nullptr;
+  const AutopilotRoute* info = root ? root->GetComponent<AutopilotRoute>() : nullptr;
   if (!info || info->route.empty()) {
     Log::Error("Autopilot: no vehicle or no route in this level");
     return false;
@@ -29,10 +29,7 @@ bool GameplayAutopilotSwitch::Toggle() {
     Log::Info("Autopilot {}", driver->Enabled() ? "on" : "off");
     return true;
   }
-  Autopilot& driver = vehicle->AddComponent<Autopilot>();
-  driver.route = info->route;
-  driver.chaseTarget = info->chaseTarget;
-  driver.startWhenActive = startWhenActive;
+  info->DriveWith(*vehicle, startWhenActive);
   Log::Info("Autopilot on");
   return true;
 }

@@ -46,6 +46,7 @@
 #include "platform/vehicle_physics.h"
 #include "vehicles/auto_drive.h"
 #include "vehicles/autopilot.h"
+#include "vehicles/autopilot_route.h"
 #include "vehicles/m_vehicle_controller_ai.h"
 
 namespace sr {
@@ -948,7 +949,7 @@ class LevelBuild {
     return car;
   }
 
-  void BuildEnemies(Object& vehicles, LevelRoot& info) {
+  void BuildEnemies(Object& vehicles, LevelRoot& info, AutopilotRoute& route) {
     int k = 0;
     for (int i = 0; i < track_.PieceCount(); ++i) {
       for (const LevelObject& o : level_.track[size_t(i)].objects) {
@@ -978,7 +979,7 @@ class LevelBuild {
         driver.waitForPlayer = kEnemyWakeDistance;
         driver.SetEnabled(false);
         info.aiDrivers.push_back(&driver);
-        if (o.wins && !info.chaseTarget) info.chaseTarget = ObjectRef(&car);
+        if (o.wins && !route.chaseTarget) route.chaseTarget = ObjectRef(&car);
       }
     }
   }
@@ -1082,13 +1083,14 @@ class LevelBuild {
     BuildSpawners(objects);
 
     Object& vehicles = Make(&root, "Vehicles");
-    BuildEnemies(vehicles, info);
+    auto& route = root.AddComponent<AutopilotRoute>();
+    BuildEnemies(vehicles, info, route);
     BuildRace(root, vehicles, info);
-    info.route = track_.Route();
+    route.route = track_.Route();
 
     if (level_.environment < 0) {
       std::vector<Vec3> keepOut;
-      for (const AutopilotWaypoint& w : info.route) keepOut.push_back(w.position);
+      for (const AutopilotWaypoint& w : route.route) keepOut.push_back(w.position);
       BuildSurroundings(scene_, &root, level_.theme, keepOut, palette_,
                         uint32_t(1000 + level_.index));
     }

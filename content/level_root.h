@@ -4,7 +4,7 @@
 // activates the level, this writes the level's checkpoint total, its AI drivers (switched on
 // at the start signal), its lap count and, for the count-up levels, their reward into the
 // level manager; while the level runs it keeps the checkpoint pointer's target on the next
-// checkpoint (then the finish line). It also keeps the level's autopilot route.
+// checkpoint (then the finish line).
 //
 // The root of a level whose file is missing or damaged is marked `damaged` and holds nothing
 // to play. When the level manager activates it anyway (the result panel's next, or stored
@@ -16,7 +16,6 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
-#include "vehicles/autopilot.h"
 
 namespace sr {
 
@@ -50,10 +49,6 @@ class LevelRoot : public Behaviour {
   Object* lapCheckpoints = nullptr;
   TrackInfo* trackInfo = nullptr;
   PositionManager* positions = nullptr;
-  /// The route the player's autopilot drives.
-  std::vector<AutopilotWaypoint> route;
-  /// An enemy whose wreck wins the level, for the autopilot to ram (or none).
-  ObjectRef chaseTarget;
   /// The level's file is missing or damaged: never played (see above).
   bool damaged = false;
 

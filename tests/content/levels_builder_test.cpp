@@ -21,6 +21,7 @@
 #include "gameplay/track_info.h"
 #include "gameplay/turn_angle_trigger.h"
 #include "tests/support/gamescene_fixture.h"
+#include "vehicles/autopilot_route.h"
 
 namespace sr::testing {
 namespace {
@@ -72,7 +73,9 @@ TEST_F(LevelsBuilder, EveryLevelRootHoldsItsObjectsWithTheirTags) {
     EXPECT_EQ(root.ActiveSelf(), def.index == 0) << "only the chosen level is active";
     const auto* info = root.GetComponent<LevelRoot>();
     ASSERT_NE(info, nullptr);
-    EXPECT_FALSE(info->route.empty());
+    const auto* route = root.GetComponent<AutopilotRoute>();
+    ASSERT_NE(route, nullptr);
+    EXPECT_FALSE(route->route.empty());
     EXPECT_EQ(Gm().playerpos[size_t(def.index)], root.Find("Start"));
     EXPECT_EQ(Gm().playerroat[size_t(def.index)], def.heading);
     const std::map<std::string, int> expected = {
