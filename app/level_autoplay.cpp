@@ -10,7 +10,6 @@
 
 #include "content/level_file.h"
 #include "content/level_library.h"
-#include "content/level_root.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -20,6 +19,7 @@
 #include "gameplay/enemy_ram.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/info_list.h"
+#include "gameplay/level_root.h"
 #include "gameplay/position_manager.h"
 #include "gameplay/timer_count_down.h"
 #include "platform/app_paths.h"

@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include <fmt/format.h>
 
 #include "content/level_palette.h"
-#include "content/level_root.h"
 #include "content/level_surroundings.h"
 #include "content/level_track.h"
 #include "engine/audio/audio_source.h"
@@ -31,6 +31,7 @@
 #include "gameplay/enemyhealth.h"
 #include "gameplay/info_list.h"
 #include "gameplay/lap_trigger_script.h"
+#include "gameplay/level_root.h"
 #include "gameplay/moneyadd.h"
 #include "gameplay/newpath.h"
 #include "gameplay/position_manager.h"
@@ -1052,6 +1053,7 @@ class LevelBuild {
     root.SetActive(false);
     auto& info = root.AddComponent<LevelRoot>();
     info.level = level_.index;
+    info.file = std::filesystem::path(LevelFile::FileName(level_.index)).filename().string();
     info.setsReward = level_.mode != LevelMode::Career;
     info.reward = level_.reward;
     info.timeLimit = level_.timeLimit;

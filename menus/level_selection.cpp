@@ -7,6 +7,7 @@
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "gameplay/career_progress.h"
 #include "menus/button_click.h"
 #include "saved/saved_state.h"
 
@@ -19,13 +20,6 @@ constexpr Vec4 kDamagedTint{0.55f, 0.55f, 0.6f, 1.0f};
 
 }  // namespace
 
-int LevelSelection::OpenUpTo(int progress, const std::vector<bool>& damaged) {
-  int open = progress;
-  for (int k = 0; k <= open && k < int(damaged.size()); ++k)
-    if (damaged[size_t(k)]) ++open;
-  return open;
-}
-
 void LevelSelection::OnEnable() {
   const SavedState saved = SavedState::Of(*this);
   const int mode = saved.GetInt(keys::kMode, 0);
@@ -33,7 +27,7 @@ void LevelSelection::OnEnable() {
   std::vector<bool> damaged(levelButtons.size(), false);
   if (levelDamaged)
     for (int k = 0; k < int(damaged.size()); ++k) damaged[size_t(k)] = levelDamaged(k);
-  const int open = OpenUpTo(progress, damaged);
+  const int open = CareerProgress::OpenUpTo(progress, damaged);
   for (int k = 0; k < int(levelButtons.size()); ++k) {
     Button* button = levelButtons[size_t(k)];
     if (!button) continue;

@@ -5,7 +5,7 @@
 //
 // A level whose file is missing or damaged cannot be played: its button carries a "damaged"
 // mark, a tap on it explains instead of starting the level, and it does not hold the career
-// up: once progress reaches it, the level after it opens as well (OpenUpTo). Nothing of that
+// up: once progress reaches it, the level after it opens as well (CareerProgress). Nothing of that
 // is stored, so the page is as before once the file is repaired.
 
 #include <functional>
@@ -43,10 +43,6 @@ class LevelSelection : public Behaviour {
   Object* damagedNotice = nullptr;
   Text* damagedTitle = nullptr;
   Text* damagedMessage = nullptr;
-
-  /// The highest level index open with progress `progress` when each damaged level reached
-  /// counts as passed: every damaged level at or below the reach opens one more.
-  static int OpenUpTo(int progress, const std::vector<bool>& damaged);
 
   /// Level button k (bound with i = k): stores the level and starts loading the gameplay scene;
   /// for a damaged level, shows `damagedNotice` instead and stores nothing.

@@ -4,12 +4,12 @@
 
 #include "cameras/chase_override.h"
 #include "cameras/vehicle_camera.h"
-#include "content/level_root.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/ui/text.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/gameplay_scene_check.h"
+#include "gameplay/level_root.h"
 #include "gameplay/timer_count_down.h"
 #include "platform/bike_camera.h"
 #include "platform/car_camera.h"

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "content/level_file.h"
-#include "content/level_root.h"
 #include "content/level_track.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "gameplay/checkpoint.h"
 #include "gameplay/info_list.h"
+#include "gameplay/level_root.h"
 #include "gameplay/level_sky.h"
 #include "gameplay/position_manager.h"
 #include "gameplay/spikes_death.h"

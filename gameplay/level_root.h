@@ -12,6 +12,7 @@
 // level that can be played and is open (the damaged one counting as passed), else back to
 // the menu, with one line saying so. Saved progress and coins are left as they are.
 
+#include <string>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -27,6 +28,8 @@ class LevelRoot : public Behaviour {
  public:
   /// Level index, 0..26.
   int level = 0;
+  /// The level's file ("level_07.json"), for the lines about it.
+  std::string file;
   /// Checkpoints that complete the level (the chain, plus one for a finish line).
   int totalcheckpoint = 0;
   /// Laps of a race (0: not a race).

@@ -1,18 +1,16 @@
-#include "content/level_root.h"
+#include "gameplay/level_root.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 
-#include "content/level_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "gameplay/car_pos.h"
+#include "gameplay/career_progress.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/info_list.h"
 #include "gameplay/position_manager.h"
-#include "menus/level_selection.h"
 #include "saved/saved_state.h"
 
 namespace sr {
@@ -49,7 +47,6 @@ void LevelRoot::OnEnable() {
 }
 
 void LevelRoot::MoveOn(const GameManager& gm) {
-  const std::string file = std::filesystem::path(LevelFile::FileName(level)).filename().string();
   if (level < GameManager::kCareerLevels) {
     std::vector<bool> damagedLevels;
     for (int k = 0; k < GameManager::kCareerLevels; ++k) {
@@ -59,7 +56,7 @@ void LevelRoot::MoveOn(const GameManager& gm) {
     }
     SavedState saved = SavedState::Of(*this);
     const int progress = saved.GetInt(keys::ModeLevelsUnlocked(gm.currentMode), 0);
-    const int open = LevelSelection::OpenUpTo(progress, damagedLevels);
+    const int open = CareerProgress::OpenUpTo(progress, damagedLevels);
     for (int k = level + 1; k <= open && k < GameManager::kCareerLevels; ++k) {
       if (damagedLevels[size_t(k)]) continue;
       Log::Error("{}: level {} cannot be played (its file is damaged); starting level {} instead",
