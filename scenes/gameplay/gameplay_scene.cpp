@@ -7,7 +7,6 @@
 #include "ads/ad_loading_panel.h"
 #include "ads/ads_caller_qx.h"
 #include "ads/placement_keeper.h"
-#include "content/autopilot_switch.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/clip_synth.h"
 #include "engine/core/engine.h"
@@ -25,6 +24,7 @@
 #include "scenes/game_scenes.h"
 #include "scenes/gameplay/level_link.h"
 #include "scenes/gameplay/scene_parts.h"
+#include "vehicles/autopilot_switch.h"
 #include "vehicles/skidmarks1.h"
 
 namespace sr {

@@ -1,4 +1,4 @@
-#include "content/autopilot_switch.h"
+#include "vehicles/autopilot_switch.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
