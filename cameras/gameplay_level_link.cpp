@@ -1,4 +1,4 @@
-#include "scenes/gameplay/level_link.h"
+#include "cameras/gameplay_level_link.h"
 
 #include <fmt/format.h>
 
