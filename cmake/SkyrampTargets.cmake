@@ -34,13 +34,16 @@ function(skyramp_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ${props})
 endfunction()
 
-# Game folders and platform/ build one library each from every .cpp in the folder, so several
-# people can add files without editing a list. Links between them are made once all exist
-# (skyramp_link_game_libraries), since game folders refer to one another. With RECURSE the
-# library takes the .cpp files of the folder's subfolders too (scenes/, a folder per scene).
-set(SKYRAMP_GAME_LIBS "" CACHE INTERNAL "")
+# Game folders, platform/, content/ and scenes/ build one library each from every .cpp in the
+# folder, so several people can add files without editing a list; with RECURSE the library
+# takes the .cpp files of the folder's subfolders too (scenes/, a folder per scene). Each
+# links exactly what it uses: PUBLIC what its headers include, PRIVATE what only its sources
+# include. Which folder may use which is the layer table of docs/architecture.md, checked
+# over the includes by scripts/check-layers.sh.
+#
+# skyramp_folder_library(NAME [RECURSE] [PUBLIC deps...] [PRIVATE deps...])
 function(skyramp_folder_library name)
-  cmake_parse_arguments(ARG "RECURSE" "" "" ${ARGN})
+  cmake_parse_arguments(ARG "RECURSE" "" "PUBLIC;PRIVATE" ${ARGN})
   if(ARG_RECURSE)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   else()
@@ -51,34 +54,16 @@ function(skyramp_folder_library name)
     file(WRITE ${sources} "// This folder has no sources yet.\n")
   endif()
   add_library(${name} STATIC ${sources})
-  target_link_libraries(${name} PUBLIC skyramp_options)
-  set(SKYRAMP_GAME_LIBS ${SKYRAMP_GAME_LIBS} ${name} CACHE INTERNAL "")
+  target_link_libraries(${name} PUBLIC skyramp_options ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
 endfunction()
 
-function(skyramp_link_game_libraries)
-  set(engine_libs skyramp_core skyramp_input skyramp_storage skyramp_net skyramp_audio
-      skyramp_render skyramp_render_gl skyramp_ui skyramp_physics)
-  set(present "")
-  foreach(lib IN LISTS engine_libs SKYRAMP_GAME_LIBS)
-    if(TARGET ${lib})
-      list(APPEND present ${lib})
-    endif()
-  endforeach()
-  foreach(lib IN LISTS SKYRAMP_GAME_LIBS)
-    set(others ${present})
-    list(REMOVE_ITEM others ${lib})
-    target_link_libraries(${lib} PUBLIC ${others} nlohmann_json::nlohmann_json)
-    # Static libraries that refer to each other: let the linker pass over them again.
-    set_property(TARGET ${lib} APPEND PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
-  endforeach()
-endfunction()
-
-# skyramp_folder_tests(NAME): one test binary from every *_test.cpp in the folder, linked to
-# every game library.
+# skyramp_folder_tests(NAME DEPS ...): one test binary from every *_test.cpp in the folder (and
+# its helpers), linked to the libraries it tests.
 function(skyramp_folder_tests name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
-  skyramp_test(${name} SOURCES ${sources} DEPS ${SKYRAMP_GAME_LIBS})
+  skyramp_test(${name} SOURCES ${sources} DEPS ${ARG_DEPS})
 endfunction()

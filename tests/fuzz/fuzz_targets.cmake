@@ -21,7 +21,8 @@ function(skyramp_fuzz_target name mode)
     add_test(NAME fuzz_replay_${name} COMMAND ${target} ${dir}/seeds ${dir}/regressions)
     set_tests_properties(fuzz_replay_${name} PROPERTIES TIMEOUT 300 LABELS fuzz)
   endif()
-  target_link_libraries(${target} PRIVATE skyramp_options skyramp_app ${SKYRAMP_GAME_LIBS})
+  target_link_libraries(${target} PRIVATE skyramp_options skyramp_app skyramp_content
+                        skyramp_crosspromo skyramp_menus skyramp_platform)
 endfunction()
 
 # Every target whose sources are in place (the level file target waits for its loader).
