@@ -135,11 +135,11 @@ void VehicleCamera::CarSteer(float amount) {
 }
 
 void VehicleCamera::CarHandBrake(bool HBrakeing) {
-  if (carScript) carScript->handBrake = HBrakeing;
+  if (carScript) carScript->input.handBrake = HBrakeing;
 }
 
 void VehicleCamera::CarShift(bool Shifting) {
-  if (carScript) carScript->boost = Shifting;
+  if (carScript) carScript->input.boost = Shifting;
 }
 
 void VehicleCamera::SetBoostParticles(bool play) {
@@ -153,7 +153,7 @@ void VehicleCamera::SetBoostParticles(bool play) {
 
 void VehicleCamera::ActiveNitro() {
   if (isShifting || nitroCount == 0 || !carScript || carScript->Speed() < kNitroMinSpeed) return;
-  carScript->boost = true;
+  carScript->input.boost = true;
   SetBoostParticles(true);
   carScript->carSettings.enginePower += kNitroPower;
   powerAdded_ = true;
@@ -167,7 +167,7 @@ void VehicleCamera::ActiveNitro() {
 void VehicleCamera::DeactiveNitro() {
   // An early end also drops the scheduled one, which would otherwise end the next boost.
   CancelInvoke("DeactiveNitro");
-  if (carScript) carScript->boost = false;
+  if (carScript) carScript->input.boost = false;
   isShifting = false;
   SetBoostParticles(false);
   if (m_carScript && m_carScript->psNitro) m_carScript->psNitro->Stop();

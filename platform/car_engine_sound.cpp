@@ -30,7 +30,8 @@ void CarEngineSound::Update() {
     revs =
         std::clamp((v->EngineRpm() - g.idleRpm) / std::max(g.maxRpm - g.idleRpm, 1.0f), 0.0f, 1.0f);
     throttle = std::clamp(
-        std::max({v->throttleInput, v->forwardAcceleration, v->backwardAcceleration}), 0.0f, 1.0f);
+        std::max({v->input.throttle, v->input.forwardAcceleration, v->input.backwardAcceleration}),
+        0.0f, 1.0f);
   }
   pitch_ = minEngineSoundPitch + (maxEngineSoundPitch - minEngineSoundPitch) * revs;
   float load = std::max(throttle, revs * 0.5f);

@@ -133,9 +133,9 @@ VehiclePhysics::Pedals VehiclePhysics::ReadPedals(float fwdSpeed) const {
   // The accelerator drives (braking first when rolling backwards), the brake pedal brakes
   // when rolling forwards and reverses from a stop.
   Pedals p;
-  p.steer = std::clamp(steerInput, -1.0f, 1.0f);
-  float accel = std::clamp(std::max(throttleInput, forwardAcceleration), 0.0f, 1.0f);
-  float back = std::clamp(backwardAcceleration, 0.0f, 1.0f);
+  p.steer = std::clamp(input.steer, -1.0f, 1.0f);
+  float accel = std::clamp(std::max(input.throttle, input.forwardAcceleration), 0.0f, 1.0f);
+  float back = std::clamp(input.backwardAcceleration, 0.0f, 1.0f);
   if (accel > 0.0f) {
     if (fwdSpeed < -kStill)
       p.brake = accel;
@@ -191,7 +191,7 @@ void VehiclePhysics::DriveWheel(int index, const Pedals& pedals, const Drivetrai
   const bool rear = index >= 2, driven = train.driven[size_t(index)];
   w->SetMotorTorque(TractionLimit(*w, driven ? train.perWheel : 0.0f));
   float held = AntiLock(*w, pedals.brake * tuning.brakeTorque);
-  if (handBrake && rear) held += tuning.handBrakeTorque;
+  if (input.handBrake && rear) held += tuning.handBrakeTorque;
   // With no drive the engine holds the driven wheels back a little.
   if (driven && pedals.drive <= 0.0f) held += tuning.engineBraking;
   w->SetBrakeTorque(held);
@@ -199,7 +199,7 @@ void VehiclePhysics::DriveWheel(int index, const Pedals& pedals, const Drivetrai
   if (rear) {
     // The hand brake loosens the rear tyres' sideways grip: the tail slides.
     float grip =
-        tuning.wheel.sidewaysFriction.stiffness * (handBrake ? tuning.handBrakeGrip : 1.0f);
+        tuning.wheel.sidewaysFriction.stiffness * (input.handBrake ? tuning.handBrakeGrip : 1.0f);
     w->MutableSettings().sidewaysFriction.stiffness = grip;
   }
 }
@@ -232,10 +232,10 @@ void VehiclePhysics::Aero(Vec3 velocity, Vec3 up, int grounded) {
 }
 
 void VehiclePhysics::Boost(Vec3 forward, int grounded, float dt) {
-  if (boost && boostGauge_ > 0.0f) {
+  if (input.boost && boostGauge_ > 0.0f) {
     if (grounded > 0) body_->AddForce(forward * tuning.boostForce);
     boostGauge_ = std::max(0.0f, boostGauge_ - tuning.boostDrain * dt);
-  } else if (!boost) {
+  } else if (!input.boost) {
     boostGauge_ = std::min(100.0f, boostGauge_ + tuning.boostRefill * dt);
   }
 }

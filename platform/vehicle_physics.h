@@ -1,6 +1,6 @@
 #pragma once
-// The vehicle physics component on every drivable car: the game writes its inputs (steering,
-// throttle, the on-screen pedals, hand brake, boost) and reads its speed, boost gauge and
+// The vehicle physics component on every drivable car: the game writes its input (steering,
+// throttle, the pedals, hand brake, boost: a VehicleInput) and reads its speed, boost gauge and
 // settings; the component drives the car through its Rigidbody and four WheelColliders every
 // physics step. Parts: an engine with an automatic gearbox (VehicleGearbox), brakes and hand
 // brake, steering that eases with speed, an anti-roll bar per axle, downforce and air drag,
@@ -21,6 +21,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "platform/vehicle_gearbox.h"
+#include "platform/vehicle_input.h"
 #include "platform/vehicle_settings.h"
 
 namespace sr {
@@ -33,19 +34,8 @@ class VehiclePhysics : public Behaviour {
   VehiclePhysics() = default;
   explicit VehiclePhysics(const VehicleTuning& t) : tuning(t) {}
 
-  /// Steering, −1 (full left) .. 1 (full right); values outside are clamped when used.
-  float steerInput = 0.0f;
-  /// Throttle 0..1 (written by AI drivers).
-  float throttleInput = 0.0f;
-  /// The on-screen accelerator, 0..1; the car drives with the larger of it and the throttle.
-  float forwardAcceleration = 0.0f;
-  /// The brake/reverse pedal, 0..1: brakes while the car rolls forwards, reverses from a stop.
-  float backwardAcceleration = 0.0f;
-  /// Locks the rear wheels and loosens their sideways grip: the tail slides (drifts).
-  bool handBrake = false;
-  /// Pushes the car on while the boost gauge holds; the gauge drains meanwhile and refills
-  /// otherwise.
-  bool boost = false;
+  /// What the driver asks of the car: steering, throttle, pedals, hand brake and boost.
+  VehicleInput input;
   CarSettings carSettings;
   VehicleTuning tuning;
 

@@ -246,9 +246,9 @@ void Autopilot::Apply(const Controls& c) {
     return;
   }
   if (VehiclePhysics* p = physics_.Get()) {
-    p->forwardAcceleration = c.accel;
-    p->backwardAcceleration = c.brake;
-    p->steerInput = c.steer;
+    p->input.forwardAcceleration = c.accel;
+    p->input.backwardAcceleration = c.brake;
+    p->input.steer = c.steer;
   }
 }
 

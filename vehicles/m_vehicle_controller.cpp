@@ -34,11 +34,13 @@ void M_VehicleController::CarSteer(float amount) {
 }
 
 void M_VehicleController::CarAccelForward(float amount) {
-  if (vehicleControl) vehicleControl->forwardAcceleration = isInCollisionState ? 0.0f : amount;
+  if (vehicleControl)
+    vehicleControl->input.forwardAcceleration = isInCollisionState ? 0.0f : amount;
 }
 
 void M_VehicleController::CarAccelBack(float amount) {
-  if (vehicleControl) vehicleControl->backwardAcceleration = isInCollisionState ? 0.0f : amount;
+  if (vehicleControl)
+    vehicleControl->input.backwardAcceleration = isInCollisionState ? 0.0f : amount;
 }
 
 void M_VehicleController::ReleaseCar() {
@@ -82,7 +84,7 @@ void M_VehicleController::Update() {
     ApplyReleaseRule();
   }
 
-  if (vehicleControl) vehicleControl->steerInput = steerInputUser + steerInputAI;
+  if (vehicleControl) vehicleControl->input.steer = steerInputUser + steerInputAI;
 }
 
 void M_VehicleController::ReadKeyboard() {
@@ -96,7 +98,7 @@ void M_VehicleController::ReadKeyboard() {
 }
 
 void M_VehicleController::OnDisable() {
-  if (vehicleControl) vehicleControl->throttleInput = 0.0f;
+  if (vehicleControl) vehicleControl->input.throttle = 0.0f;
   spin_.Abort();
 }
 

@@ -48,8 +48,8 @@ void M_VehicleControllerAI::OnDisable() {
   spin_.Abort();
   // A driver switched off leaves no pedal held.
   if (VehiclePhysics* vehicle = vehicleControl.Get()) {
-    vehicle->throttleInput = 0.0f;
-    if (braking_) vehicle->backwardAcceleration = 0.0f;
+    vehicle->input.throttle = 0.0f;
+    if (braking_) vehicle->input.backwardAcceleration = 0.0f;
   }
   braking_ = false;
 }
@@ -77,8 +77,8 @@ void M_VehicleControllerAI::Update() {
 
   // Written also after the last lap, into the switched-off component.
   if (VehiclePhysics* vehicle = vehicleControl.Get()) {
-    vehicle->steerInput = steerInputUser + steerInputAI;
-    vehicle->throttleInput = braking_ ? 0.0f : currentAccel;
+    vehicle->input.steer = steerInputUser + steerInputAI;
+    vehicle->input.throttle = braking_ ? 0.0f : currentAccel;
   }
 }
 
@@ -174,9 +174,9 @@ bool M_VehicleControllerAI::CastRays(float dt, float& steer) {
   const bool blocked = ahead == Ahead::Car || ahead == Ahead::Blocked;
   if (VehiclePhysics* vehicle = vehicleControl.Get()) {
     if (blocked)
-      vehicle->backwardAcceleration = vehicle->ForwardSpeed() > kHoldSpeed ? 1.0f : 0.0f;
+      vehicle->input.backwardAcceleration = vehicle->ForwardSpeed() > kHoldSpeed ? 1.0f : 0.0f;
     else if (braking_)
-      vehicle->backwardAcceleration = 0.0f;
+      vehicle->input.backwardAcceleration = 0.0f;
   }
   braking_ = blocked;
 

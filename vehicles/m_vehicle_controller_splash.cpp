@@ -16,7 +16,7 @@ void M_VehicleControllerSplash::Start() {
 }
 
 void M_VehicleControllerSplash::Update() {
-  if (VehiclePhysics* vehicle = vc.Get()) vehicle->throttleInput = 1.0f;
+  if (VehiclePhysics* vehicle = vc.Get()) vehicle->input.throttle = 1.0f;
 }
 
 void M_VehicleControllerSplash::EnableTriggerEnter() {

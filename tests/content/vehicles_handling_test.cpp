@@ -83,7 +83,7 @@ TEST(VehiclesHandling, LaunchBrakingAndTopSpeedMatchTheBars) {
   // Flat out to the launch target, full brake down to 2 m/s, then flat out for 60 s.
   const size_t n = specs.size();
   std::vector<TestRun> runs(n);
-  for (VehiclePhysics* c : cars) c->forwardAcceleration = 1.0f;
+  for (VehiclePhysics* c : cars) c->input.forwardAcceleration = 1.0f;
   for (int step = 1; step <= 4500; ++step) {
     engine.Frame(kStep);
     for (size_t i = 0; i < n; ++i) {
@@ -98,8 +98,8 @@ TEST(VehiclesHandling, LaunchBrakingAndTopSpeedMatchTheBars) {
             r.launchTime = kStep * (float(step) - (v - target) / std::max(v - r.last, 1e-4f));
             r.brakeFrom = v;
             r.phase = TestRun::Phase::Brake;
-            car.forwardAcceleration = 0.0f;
-            car.backwardAcceleration = 1.0f;
+            car.input.forwardAcceleration = 0.0f;
+            car.input.backwardAcceleration = 1.0f;
           }
           r.last = v;
           break;
@@ -109,8 +109,8 @@ TEST(VehiclesHandling, LaunchBrakingAndTopSpeedMatchTheBars) {
           if (v <= 2.0f) {
             r.brakeDeceleration = (r.brakeFrom - 2.0f) / (kStep * float(r.brakeSteps));
             r.phase = TestRun::Phase::Top;
-            car.backwardAcceleration = 0.0f;
-            car.forwardAcceleration = 1.0f;
+            car.input.backwardAcceleration = 0.0f;
+            car.input.forwardAcceleration = 1.0f;
           }
           break;
         case TestRun::Phase::Top:

@@ -250,8 +250,8 @@ TEST_F(RacePositionsTest, AHurdleMarkerSpinsThePlayersVehicleOnce) {
     hurdle = marker(0.0f);
     hurdle2 = marker(50.0f);
   });
-  player->forwardAcceleration = 1.0f;
-  opponent->forwardAcceleration = 1.0f;
+  player->input.forwardAcceleration = 1.0f;
+  opponent->input.forwardAcceleration = 1.0f;
   ASSERT_TRUE(RunUntil([&] { return player->Spinning(); }, 10.0f));
   const float yaw = player->GetTransform().EulerAngles().y;
   Run(0.2f);  // about ten physics steps of 12 degrees

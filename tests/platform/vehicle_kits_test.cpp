@@ -47,7 +47,7 @@ TEST_F(KitTest, EngineSoundPitchFollowsRpmAndZeroLimitsSilenceIt) {
   EXPECT_TRUE(source->IsPlaying());
   EXPECT_TRUE(source->loop);
   EXPECT_NEAR(sound.Pitch(), sound.minEngineSoundPitch, 0.01f) << "idling";
-  car.forwardAcceleration = 1.0f;
+  car.input.forwardAcceleration = 1.0f;
   float lastPitch = 0.0f;
   bool rose = false;
   for (int i = 0; i < 40; ++i) {
@@ -74,7 +74,7 @@ TEST_F(KitTest, ThirdPersonCameraSitsBehindItsTargetAndFixedStays) {
   Step(30);
   EXPECT_EQ(cam.GetTransform().Position(), Vec3(30.0f, 10.0f, 30.0f)) << "fixed until told";
   camera.SetThirdPerson();
-  car.forwardAcceleration = 1.0f;
+  car.input.forwardAcceleration = 1.0f;
   Step(150);
   Vec3 carPos = car.GetTransform().Position();
   Vec3 offset = cam.GetTransform().Position() - carPos;

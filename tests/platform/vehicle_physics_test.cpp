@@ -15,7 +15,7 @@ TEST_F(VehicleTest, ReachesHundredInAboutFourSecondsAndHoldsItsLimit) {
   VehiclePhysics& car = Car();
   car.carSettings.forwardSpeedLimit = 130.0f;
   Step(50);
-  car.forwardAcceleration = 1.0f;
+  car.input.forwardAcceleration = 1.0f;
   float t100 = -1.0f, top = 0.0f;
   for (int i = 1; i <= 1000; ++i) {
     Step();
@@ -32,11 +32,11 @@ TEST_F(VehicleTest, ReachesHundredInAboutFourSecondsAndHoldsItsLimit) {
 
 TEST_F(VehicleTest, BrakesStopItThenThePedalReverses) {
   VehiclePhysics& car = Car();
-  car.forwardAcceleration = 1.0f;
+  car.input.forwardAcceleration = 1.0f;
   Step(300);
   ASSERT_GT(car.Speed(), 100.0f);
-  car.forwardAcceleration = 0.0f;
-  car.backwardAcceleration = 1.0f;
+  car.input.forwardAcceleration = 0.0f;
+  car.input.backwardAcceleration = 1.0f;
   float start = car.Body().Position().z;
   int steps = 0;
   while (car.ForwardSpeed() > 0.5f && steps < 500) {
@@ -51,7 +51,7 @@ TEST_F(VehicleTest, BrakesStopItThenThePedalReverses) {
   EXPECT_LT(car.ForwardSpeed(), -20.0f);
   EXPECT_GT(car.ForwardSpeed(), -car.tuning.reverseSpeedLimit - 1.0f);
   // Let go: engine braking slows it to a standstill in neutral.
-  car.backwardAcceleration = 0.0f;
+  car.input.backwardAcceleration = 0.0f;
   float released = car.Speed();
   Step(150);
   EXPECT_LT(car.Speed(), released - 8.0f);
@@ -62,14 +62,14 @@ TEST_F(VehicleTest, BrakesStopItThenThePedalReverses) {
 
 TEST_F(VehicleTest, SteeringLockEasesWithSpeed) {
   VehiclePhysics& car = Car();
-  car.steerInput = 1.0f;
+  car.input.steer = 1.0f;
   Step(20);
   float standing = car.Wheel(0)->SteerAngle();
   EXPECT_NEAR(standing, car.tuning.maxSteerAngle, 0.5f);
-  car.steerInput = 0.0f;
-  car.forwardAcceleration = 1.0f;
+  car.input.steer = 0.0f;
+  car.input.forwardAcceleration = 1.0f;
   Step(250);
-  car.steerInput = 1.0f;
+  car.input.steer = 1.0f;
   Step(5);
   EXPECT_LT(car.Wheel(0)->SteerAngle(), standing * 0.6f);
   EXPECT_GT(car.Body().GetTransform().EulerAngles().y, 0.0f) << "turning right";
@@ -78,11 +78,11 @@ TEST_F(VehicleTest, SteeringLockEasesWithSpeed) {
 TEST_F(VehicleTest, HandBrakeTurnSlidesTheRearSideways) {
   auto maxRearSlip = [&](bool handBrake) {
     VehiclePhysics& car = Car({handBrake ? 100.0f : -100.0f, 0.7f, 0.0f});
-    car.forwardAcceleration = 1.0f;
+    car.input.forwardAcceleration = 1.0f;
     while (car.Speed() < 70.0f) Step();
-    car.forwardAcceleration = 0.0f;
-    car.steerInput = 1.0f;
-    car.handBrake = handBrake;
+    car.input.forwardAcceleration = 0.0f;
+    car.input.steer = 1.0f;
+    car.input.handBrake = handBrake;
     float most = 0.0f;
     for (int i = 0; i < 60; ++i) {
       Step();
@@ -108,7 +108,7 @@ TEST_F(VehicleTest, JumpLandsOnALandingRampAndDrivesOn) {
   landing.GetTransform().SetPositionAndRotation({0.0f, -0.2f, 66.0f}, AngleAxis(8.0f, kRight));
   auto& landingCollider = landing.AddComponent<BoxCollider>(Vec3(8.0f, 1.0f, 24.0f));
   VehiclePhysics& car = Car();
-  car.forwardAcceleration = 1.0f;
+  car.input.forwardAcceleration = 1.0f;
   bool airborne = false;
   Collider* touchedDown = nullptr;
   float highest = 0.0f, worstTilt = 1.0f;
@@ -153,8 +153,8 @@ TEST_F(VehicleTest, TenMetreDropLandsWithoutSinking) {
 
 TEST_F(VehicleTest, NeverRightsItself) {
   VehiclePhysics& car = Car({0.0f, 1.2f, 0.0f}, AngleAxis(180.0f, kForward));
-  car.forwardAcceleration = 1.0f;
-  car.steerInput = 1.0f;
+  car.input.forwardAcceleration = 1.0f;
+  car.input.steer = 1.0f;
   Step(200);
   EXPECT_LT(Up(car), -0.9f);
 }
@@ -163,12 +163,12 @@ TEST_F(VehicleTest, BoostDrainsTheGaugeAndPushes) {
   VehiclePhysics& slow = Car({-10.0f, 0.7f, 0.0f});
   VehiclePhysics& fast = Car({10.0f, 0.7f, 0.0f});
   Step(20);
-  slow.forwardAcceleration = fast.forwardAcceleration = 1.0f;
-  fast.boost = true;
+  slow.input.forwardAcceleration = fast.input.forwardAcceleration = 1.0f;
+  fast.input.boost = true;
   Step(100);
   EXPECT_GT(fast.Speed(), slow.Speed() + 5.0f);
   EXPECT_NEAR(fast.BoostGauge(), 100.0f - 2.0f * fast.tuning.boostDrain, 1.0f);
-  fast.boost = false;
+  fast.input.boost = false;
   Step(50);
   EXPECT_NEAR(fast.BoostGauge(), 100.0f - 2.0f * fast.tuning.boostDrain + fast.tuning.boostRefill,
               1.0f);

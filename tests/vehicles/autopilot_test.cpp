@@ -123,7 +123,7 @@ TEST_F(LevelsAutopilot, WorksThePlayersControlsAndWaitsForTheStartSignal) {
   EXPECT_GT(car.GetTransform().Position().z, 10.0f);
   // The pedal went through the controller, which passes it on to the physics.
   const auto& physics = *car.GetComponent<VehiclePhysics>();
-  EXPECT_FLOAT_EQ(physics.forwardAcceleration, driver.LastAccel());
+  EXPECT_FLOAT_EQ(physics.input.forwardAcceleration, driver.LastAccel());
   EXPECT_FLOAT_EQ(
       controller.steerInputUser,
       controller.currentSteerInputUser *
@@ -131,7 +131,7 @@ TEST_F(LevelsAutopilot, WorksThePlayersControlsAndWaitsForTheStartSignal) {
   // During the hurdle spin the controller keeps the pedals dead, whatever the autopilot asks.
   controller.isInCollisionState = true;
   Run(0.1f);
-  EXPECT_FLOAT_EQ(physics.forwardAcceleration, 0.0f);
+  EXPECT_FLOAT_EQ(physics.input.forwardAcceleration, 0.0f);
 }
 
 // A turn marker's release snaps the heading every frame while the car is inside it (a left

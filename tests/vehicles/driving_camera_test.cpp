@@ -171,7 +171,7 @@ TEST_F(DrivingCameraTest, NitroNeedsSpeedUsesOneChargePerBoostAndLastsEightSecon
   At(60.0f);
   cam->ActiveNitro();
   EXPECT_TRUE(cam->isShifting);
-  EXPECT_TRUE(car.physics->boost);
+  EXPECT_TRUE(car.physics->input.boost);
   EXPECT_TRUE(boostFx.IsPlaying());
   EXPECT_TRUE(nitroFx.IsPlaying());
   EXPECT_EQ(Power(), power + 50.0f);
@@ -186,7 +186,7 @@ TEST_F(DrivingCameraTest, NitroNeedsSpeedUsesOneChargePerBoostAndLastsEightSecon
 
   Run(4.1f);
   EXPECT_FALSE(cam->isShifting);
-  EXPECT_FALSE(car.physics->boost);
+  EXPECT_FALSE(car.physics->input.boost);
   EXPECT_FALSE(boostFx.IsPlaying());
   EXPECT_FALSE(nitroFx.IsPlaying());
   EXPECT_EQ(Power(), power);
@@ -270,16 +270,16 @@ TEST_F(DrivingCameraTest, ControlsReachTheControllerAndThePhysics) {
   cam->CarHandBrake(true);
   cam->CarShift(true);
   Step();
-  EXPECT_FLOAT_EQ(car.physics->forwardAcceleration, 0.7f);
-  EXPECT_FLOAT_EQ(car.physics->backwardAcceleration, 0.4f);
+  EXPECT_FLOAT_EQ(car.physics->input.forwardAcceleration, 0.7f);
+  EXPECT_FLOAT_EQ(car.physics->input.backwardAcceleration, 0.4f);
   EXPECT_FLOAT_EQ(car.controller->steerInputUser, -0.5f);
-  EXPECT_FLOAT_EQ(car.physics->steerInput, -0.5f);
-  EXPECT_TRUE(car.physics->handBrake);
-  EXPECT_TRUE(car.physics->boost);
+  EXPECT_FLOAT_EQ(car.physics->input.steer, -0.5f);
+  EXPECT_TRUE(car.physics->input.handBrake);
+  EXPECT_TRUE(car.physics->input.boost);
   cam->CarHandBrake(false);
   cam->CarShift(false);
-  EXPECT_FALSE(car.physics->handBrake);
-  EXPECT_FALSE(car.physics->boost);
+  EXPECT_FALSE(car.physics->input.handBrake);
+  EXPECT_FALSE(car.physics->input.boost);
 }
 
 TEST_F(DrivingCameraTest, NewTargetBringsItsOwnParts) {
@@ -290,8 +290,8 @@ TEST_F(DrivingCameraTest, NewTargetBringsItsOwnParts) {
   EXPECT_EQ(cam->m_carScript, other.controller);
   EXPECT_EQ(cam->myRigidbody, &other.physics->Body());
   cam->CarAccelForward(1.0f);
-  EXPECT_EQ(other.physics->forwardAcceleration, 1.0f);
-  EXPECT_EQ(car.physics->forwardAcceleration, 0.0f);
+  EXPECT_EQ(other.physics->input.forwardAcceleration, 1.0f);
+  EXPECT_EQ(car.physics->input.forwardAcceleration, 0.0f);
 }
 
 TEST_F(DrivingCameraTest, WithoutATargetTheFrameDoesNothing) {

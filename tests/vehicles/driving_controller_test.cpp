@@ -132,7 +132,7 @@ TEST_F(DrivingControllerTest, KeyboardSteersOnEdgesAndTheLastEdgeWins) {
       Step();
       EXPECT_FLOAT_EQ(C().steerInputUser, f.want);
       // Outside a marker the physics steers by the player's share alone.
-      EXPECT_FLOAT_EQ(car.physics->steerInput, f.want + C().steerInputAI);
+      EXPECT_FLOAT_EQ(car.physics->input.steer, f.want + C().steerInputAI);
     }
   }
 }
@@ -187,7 +187,7 @@ TEST_P(DrivingTriggerLawTest, ArmsOnEnteringAMarkerThenSteersBySpeedAndRoad) {
   EXPECT_FLOAT_EQ(C().speedFactor, p.speedFactor);
   float want = p.kmh / limit * -0.5f * p.speedFactor * p.roadFactor;
   EXPECT_NEAR(C().steerInputAI, want, 1e-4f);
-  EXPECT_NEAR(car.physics->steerInput, C().steerInputUser + want, 1e-4f);
+  EXPECT_NEAR(car.physics->input.steer, C().steerInputUser + want, 1e-4f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Surfaces, DrivingTriggerLawTest,
@@ -211,7 +211,7 @@ TEST_F(DrivingControllerTest, ReleaseSnapsTheHeadingOntoTheTarget) {
   EXPECT_NEAR(Yaw(), 90.0f, 1e-3f);
   EXPECT_FALSE(C().canTriggerStay);
   EXPECT_EQ(C().steerInputAI, 0.0f);
-  EXPECT_FLOAT_EQ(car.physics->steerInput, C().steerInputUser);
+  EXPECT_FLOAT_EQ(car.physics->input.steer, C().steerInputUser);
   EXPECT_TRUE(C().isInTrigger);  // the rule keeps running from the snapped heading
 }
 
@@ -292,8 +292,8 @@ TEST_F(DrivingControllerTest, PedalsAreDeadDuringTheHurdleSpin) {
 
   C().CarAccelForward(1.0f);
   C().CarAccelBack(1.0f);
-  EXPECT_EQ(car.physics->forwardAcceleration, 0.0f);
-  EXPECT_EQ(car.physics->backwardAcceleration, 0.0f);
+  EXPECT_EQ(car.physics->input.forwardAcceleration, 0.0f);
+  EXPECT_EQ(car.physics->input.backwardAcceleration, 0.0f);
 
   float turned = 0.0f, last = car.body->GetTransform().EulerAngles().y;
   int frames = 0;
@@ -315,7 +315,7 @@ TEST_F(DrivingControllerTest, PedalsAreDeadDuringTheHurdleSpin) {
   EXPECT_TRUE(C().isInTrigger);
 
   C().CarAccelForward(1.0f);
-  EXPECT_EQ(car.physics->forwardAcceleration, 1.0f);
+  EXPECT_EQ(car.physics->input.forwardAcceleration, 1.0f);
 }
 
 TEST_F(DrivingControllerTest, SpinCutShortGivesTheCarBack) {
@@ -378,9 +378,9 @@ TEST_F(DrivingControllerTest, StartShowsTheCoinBalanceAndLapBannerHides) {
 TEST_F(DrivingControllerTest, DisablingLetsGoOfTheThrottle) {
   Build();
   Step();
-  car.physics->throttleInput = 0.7f;
+  car.physics->input.throttle = 0.7f;
   C().SetEnabled(false);
-  EXPECT_EQ(car.physics->throttleInput, 0.0f);
+  EXPECT_EQ(car.physics->input.throttle, 0.0f);
 }
 
 TEST_F(DrivingControllerTest, MissingProbeOriginIsReportedOnce) {

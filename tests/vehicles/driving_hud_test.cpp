@@ -33,9 +33,9 @@ TEST_F(DrivingHudControlsTest, PedalsAndHandBrakeActWhileHeld) {
     std::function<float()> value;
   };
   const Case cases[] = {
-      {"accelerator", hud->accelerator, [&] { return car.physics->forwardAcceleration; }},
-      {"brake", hud->brake, [&] { return car.physics->backwardAcceleration; }},
-      {"hand brake", hud->handBrake, [&] { return float(car.physics->handBrake); }},
+      {"accelerator", hud->accelerator, [&] { return car.physics->input.forwardAcceleration; }},
+      {"brake", hud->brake, [&] { return car.physics->input.backwardAcceleration; }},
+      {"hand brake", hud->handBrake, [&] { return float(car.physics->input.handBrake); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -51,7 +51,7 @@ TEST_F(DrivingHudControlsTest, PedalsAndHandBrakeActWhileHeld) {
   Vec2 gas = CenterOf(hud->accelerator->GetObject());
   TouchDown(2, gas);
   TouchMove(2, gas + Vec2(0, 300));
-  EXPECT_EQ(car.physics->forwardAcceleration, 0.0f);
+  EXPECT_EQ(car.physics->input.forwardAcceleration, 0.0f);
   TouchUp(2, gas + Vec2(0, 300));
 }
 
@@ -63,15 +63,15 @@ TEST_F(DrivingHudControlsTest, TwoThumbsDriveAndSteerAtOnce) {
   TouchDown(1, gas);
   TouchDown(2, left);
   EXPECT_FLOAT_EQ(Steer(), -0.5f);
-  EXPECT_EQ(car.physics->forwardAcceleration, 1.0f);
+  EXPECT_EQ(car.physics->input.forwardAcceleration, 1.0f);
   TouchDown(3, right);  // both held: straight
   EXPECT_FLOAT_EQ(Steer(), 0.0f);
   TouchUp(2, left);  // right still held
   EXPECT_FLOAT_EQ(Steer(), 0.5f);
-  EXPECT_FLOAT_EQ(car.physics->steerInput, 0.5f);
+  EXPECT_FLOAT_EQ(car.physics->input.steer, 0.5f);
   TouchUp(3, right);
   EXPECT_FLOAT_EQ(Steer(), 0.0f);
-  EXPECT_EQ(car.physics->forwardAcceleration, 1.0f);
+  EXPECT_EQ(car.physics->input.forwardAcceleration, 1.0f);
   TouchUp(1, gas);
 }
 
@@ -130,7 +130,7 @@ TEST_F(DrivingHudControlsTest, SteeringWheelSteersByTheDraggedTurn) {
   EXPECT_NEAR(sw.WheelAngle(), 90.0f, 0.1f);
   EXPECT_NEAR(Steer(), 0.5f * 90.0f / sw.maxAngle, 1e-3f);
   Step();  // the controller passes it on in its next frame
-  EXPECT_NEAR(car.physics->steerInput, Steer(), 1e-6f);
+  EXPECT_NEAR(car.physics->input.steer, Steer(), 1e-6f);
   Vec2 knob = hud->steeringWheel->knob->GetComponent<RectTransform>()->anchoredPosition;
   EXPECT_GT(knob.x, 0.0f);  // the marker went round to the right
   EXPECT_NEAR(knob.y, 0.0f, 1e-3f);
@@ -180,8 +180,8 @@ TEST_F(DrivingHudControlsTest, GamepadDrivesTheSameOperations) {
   engine.GetInput().SetGamepad(pad);
   Step();
   EXPECT_FLOAT_EQ(Steer(), 0.5f);
-  EXPECT_FLOAT_EQ(car.physics->forwardAcceleration, 1.0f);
-  EXPECT_TRUE(car.physics->handBrake);
+  EXPECT_FLOAT_EQ(car.physics->input.forwardAcceleration, 1.0f);
+  EXPECT_TRUE(car.physics->input.handBrake);
 
   pad.leftStick.x = -0.1f;  // inside the dead zone
   pad.rightTrigger = 0.0f;
@@ -190,9 +190,9 @@ TEST_F(DrivingHudControlsTest, GamepadDrivesTheSameOperations) {
   engine.GetInput().SetGamepad(pad);
   Step();
   EXPECT_FLOAT_EQ(Steer(), 0.0f);
-  EXPECT_FLOAT_EQ(car.physics->forwardAcceleration, 0.0f);
-  EXPECT_NEAR(car.physics->backwardAcceleration, 0.5f, 1e-5f);
-  EXPECT_FALSE(car.physics->handBrake);
+  EXPECT_FLOAT_EQ(car.physics->input.forwardAcceleration, 0.0f);
+  EXPECT_NEAR(car.physics->input.backwardAcceleration, 0.5f, 1e-5f);
+  EXPECT_FALSE(car.physics->input.handBrake);
 
   // A touch control in between is not overridden by the idle stick.
   car.controller->CarSteer(-1.0f);
@@ -212,7 +212,7 @@ TEST_F(DrivingHudControlsTest, GamepadDrivesTheSameOperations) {
 
   engine.GetInput().SetGamepad(GamepadState{});  // unplugged: lets go
   Step();
-  EXPECT_EQ(car.physics->backwardAcceleration, 0.0f);
+  EXPECT_EQ(car.physics->input.backwardAcceleration, 0.0f);
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST_F(AiDriverTest, StartsAtHalfThrottleWithTheTracksFirstCheckpoint) {
   EXPECT_EQ(c.ai->checkPointCounter, -1);
   EXPECT_EQ(c.ai->body, c.body);
   EXPECT_FLOAT_EQ(c.ai->currentAccel, 0.5f);
-  EXPECT_FLOAT_EQ(c.physics->throttleInput, 0.5f);
+  EXPECT_FLOAT_EQ(c.physics->input.throttle, 0.5f);
   EXPECT_EQ(c.ai->lastSavedPos, t.start + Vec3(0.0f, kCarHeight, 0.0f));
 }
 
@@ -135,7 +135,7 @@ TEST_F(AiDriverTest, ArmingSetsTheAssistBeforeAnySpeedFactor) {
   ASSERT_TRUE(RunUntil([&] { return world.StepCount() > steps; }, 0.1f));
   EXPECT_FLOAT_EQ(c.ai->speedFactor, 0.6f);
   EXPECT_NEAR(c.ai->steerInputAI, c.physics->Speed() / limit * 0.9f * 0.6f, 1e-5f);
-  EXPECT_NEAR(c.physics->steerInput, c.ai->steerInputAI + c.ai->steerInputUser, 0.02f);
+  EXPECT_NEAR(c.physics->input.steer, c.ai->steerInputAI + c.ai->steerInputUser, 0.02f);
 }
 
 TEST_F(AiDriverTest, TheReleaseSnapsTheHeadingAndLeavingTheMarkerEndsTheAssist) {
@@ -235,23 +235,23 @@ TEST_F(AiDriverTest, BrakesBehindACarStandsAndDrivesOnWhenTheWayIsClear) {
   OneCar({0.0f, 0.0f, 0.0f}, 0.0f, [&](Scene& s) {
     parked = &Box(s, "Parked", "Opponent", {0.0f, 0.8f, 45.0f}, kCarSize, 0.0f, true);
   });
-  ASSERT_TRUE(RunUntil([&] { return c.physics->backwardAcceleration == 1.0f; }, 10.0f));
+  ASSERT_TRUE(RunUntil([&] { return c.physics->input.backwardAcceleration == 1.0f; }, 10.0f));
   // Seen at the ray's reach: 20 m from the front of the car to the back of the parked one.
   EXPECT_NEAR(45.0f - Pos().z, 20.0f + 1.9f + kCarSize.z / 2.0f, 1.5f);
-  EXPECT_FLOAT_EQ(c.physics->throttleInput, 0.0f);
+  EXPECT_FLOAT_EQ(c.physics->input.throttle, 0.0f);
   ASSERT_TRUE(RunUntil([&] { return c.physics->Speed() < 1.0f; }, 5.0f));
   Run(1.0f);
   EXPECT_LT(Pos().z, 45.0f - kCarSize.z - 1.0f) << "stopped short of it";
   EXPECT_FALSE(c.collisionFx->IsPlaying()) << "never touched it";
-  EXPECT_FLOAT_EQ(c.physics->backwardAcceleration, 0.0f) << "standing, not reversing";
+  EXPECT_FLOAT_EQ(c.physics->input.backwardAcceleration, 0.0f) << "standing, not reversing";
   EXPECT_GT(c.physics->ForwardSpeed(), -1.0f);
   parked->SetActive(false);
   Frames(2);
-  EXPECT_FLOAT_EQ(c.physics->throttleInput, 0.5f) << "the way is clear";
+  EXPECT_FLOAT_EQ(c.physics->input.throttle, 0.5f) << "the way is clear";
   EXPECT_TRUE(RunUntil([&] { return c.physics->Speed() > 30.0f; }, 5.0f));
   Run(2.0f);
   EXPECT_GT(Pos().z, 45.0f);
-  EXPECT_FLOAT_EQ(c.physics->backwardAcceleration, 0.0f);
+  EXPECT_FLOAT_EQ(c.physics->input.backwardAcceleration, 0.0f);
 }
 
 TEST_F(AiDriverTest, SideRaysSteerAwayFromWhatIsBeside) {
@@ -269,7 +269,7 @@ TEST_F(AiDriverTest, SideRaysSteerAwayFromWhatIsBeside) {
     Hold(0.0f);
     Frames(2);
     EXPECT_FLOAT_EQ(c.ai->steerInputUser, k.steer) << k.wallX;
-    EXPECT_FLOAT_EQ(c.physics->steerInput, k.steer);
+    EXPECT_FLOAT_EQ(c.physics->input.steer, k.steer);
   }
 }
 
@@ -377,9 +377,9 @@ TEST_F(AiDriverTest, CountsLapsAndParksAfterTheLast) {
   EXPECT_EQ(c.ai->currentLap, 2);
   EXPECT_FALSE(c.physics->Enabled()) << "parked after the last lap";
   EXPECT_FLOAT_EQ(c.physics->Body().Drag(), RaceLaps::kParkedDrag);
-  c.physics->throttleInput = 0.0f;
+  c.physics->input.throttle = 0.0f;
   Frames(2);
-  EXPECT_FLOAT_EQ(c.physics->throttleInput, 0.5f) << "the driver keeps writing";
+  EXPECT_FLOAT_EQ(c.physics->input.throttle, 0.5f) << "the driver keeps writing";
 }
 
 TEST_F(AiDriverTest, TheBodyBouncesWithinItsRangeWithoutDrifting) {

@@ -42,7 +42,7 @@ class SplashTest : public RaceTest {
 TEST_F(SplashTest, TheRoadMovesPathTwoTwiceThenTakesTurns) {
   Frames(1);
   EXPECT_EQ(splash->currentPath, path2);
-  EXPECT_FLOAT_EQ(physics->throttleInput, 1.0f);
+  EXPECT_FLOAT_EQ(physics->input.throttle, 1.0f);
   physics->SetEnabled(false);  // the car stays put; the test enters the volumes itself
   const Vec3 start1 = path1->GetTransform().Position();
   const Vec3 start2 = path2->GetTransform().Position();
