@@ -1,12 +1,12 @@
 #include "ads/lovin_qx.h"
 
-#include <charconv>
 #include <string_view>
 
 #include "ads/data_qx.h"
 #include "ads/global_volume.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/parse_number.h"
 #include "engine/net/reachability.h"
 #include "platform/ad_applovin.h"
 #include "saved/saved_state.h"
@@ -21,8 +21,10 @@ bool RewardAmountOf(std::string_view ev, double& amount) {
   std::string_view rest = ev.substr(first + 1);
   std::string_view field = rest.substr(0, rest.find('|'));
   if (field.empty()) return false;
-  auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), amount);
-  return error == std::errc() && end == field.data() + field.size();
+  std::optional<double> value = ParseDouble(field);
+  if (!value) return false;
+  amount = *value;
+  return true;
 }
 
 }  // namespace
