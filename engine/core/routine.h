@@ -13,9 +13,9 @@
 // scale 0 freezes every routine.
 
 #include <any>
-#include <coroutine>
 #include <functional>
 #include <memory>
+#include "engine/core/coroutine.h"
 
 namespace sr {
 
@@ -26,12 +26,12 @@ class RoutineScheduler;
 struct RoutineState {
   enum class Wait { Ready, Frame, Seconds, Child, Until };
   Wait wait = Wait::Ready;
-  int64_t frame = 0;      // Frame: resume once the frame count is past this
-  double until = 0.0;     // Seconds: resume once game time reaches this
+  int64_t frame = 0;                    // Frame: resume once the frame count is past this
+  double until = 0.0;                   // Seconds: resume once game time reaches this
   std::shared_ptr<RoutineState> child;  // Child: resume once it is done
   std::function<bool()> predicate;      // Until: resume once it holds
-  std::any lastValue;     // last value passed to co_yield
-  bool done = false;      // finished or stopped
+  std::any lastValue;                   // last value passed to co_yield
+  bool done = false;                    // finished or stopped
   bool stopped = false;
 };
 
