@@ -1,8 +1,6 @@
 #include "engine/audio/openal_backend.h"
 
-#include <AL/al.h>
-#include <AL/alc.h>
-#include <AL/alext.h>
+#include "engine/audio/openal_ext.h"
 
 #include <algorithm>
 #include <cassert>
