@@ -1,7 +1,6 @@
 #include "engine/net/curl_worker.h"
 
 #include "engine/core/log.h"
-#include "engine/net/web_transfer.h"
 
 #include <fmt/format.h>
 
@@ -10,6 +9,15 @@
 #include <cassert>
 
 namespace sr {
+
+// One running transfer and curl's state for it (worker thread only).
+struct CurlTransfer {
+  std::shared_ptr<WebTransfer> transfer;
+  CURL* easy = nullptr;
+  bool overCap = false;
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+};
+
 namespace {
 
 // Set once the owner below is gone, so requests made from later static destructors fail
@@ -42,11 +50,12 @@ struct WorkerOwner {
 };
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
-  auto& t = *static_cast<WebTransfer*>(user);
+  auto& c = *static_cast<CurlTransfer*>(user);
+  WebTransfer& t = *c.transfer;
   const size_t bytes = size * count;
   if (t.abortRequested.load(std::memory_order_relaxed)) return 0;  // stop mid-stream
   if (t.body.size() + bytes > t.options.maxBytes) {
-    t.overCap = true;
+    c.overCap = true;
     return 0;  // curl aborts with CURLE_WRITE_ERROR
   }
   t.body.append(data, bytes);
@@ -55,7 +64,8 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
 
 // Applies every option; the first failure wins. A refused protocol restriction must not go
 // unnoticed, so the caller fails the request on any error here.
-CURLcode Configure(CURL* e, WebTransfer& t) {
+CURLcode Configure(CURL* e, CurlTransfer& c) {
+  const WebTransfer& t = *c.transfer;
   const long timeoutMs = static_cast<long>(t.options.timeout.count());
   CURLcode rc = CURLE_OK;
   auto set = [&](CURLoption option, auto value) {
@@ -64,10 +74,10 @@ CURLcode Configure(CURL* e, WebTransfer& t) {
   set(CURLOPT_URL, t.url.c_str());
   set(CURLOPT_HTTPGET, 1L);
   set(CURLOPT_NOSIGNAL, 1L);  // we run on a worker thread: no SIGALRM for DNS time-outs
-  set(CURLOPT_ERRORBUFFER, t.errorBuffer);
-  set(CURLOPT_PRIVATE, static_cast<void*>(&t));
+  set(CURLOPT_ERRORBUFFER, c.errorBuffer);
+  set(CURLOPT_PRIVATE, static_cast<void*>(&c));
   set(CURLOPT_WRITEFUNCTION, &OnBody);
-  set(CURLOPT_WRITEDATA, static_cast<void*>(&t));
+  set(CURLOPT_WRITEDATA, static_cast<void*>(&c));
   set(CURLOPT_TIMEOUT_MS, timeoutMs);
   // Refuses a body whose Content-Length already announces more than the cap; OnBody covers
   // bodies of unknown length.
@@ -85,13 +95,13 @@ CURLcode Configure(CURL* e, WebTransfer& t) {
   return rc;
 }
 
-std::string Detail(const WebTransfer& t, CURLcode code) {
-  return t.errorBuffer[0] != '\0' ? std::string(t.errorBuffer) : curl_easy_strerror(code);
+std::string Detail(const CurlTransfer& c, CURLcode code) {
+  return c.errorBuffer[0] != '\0' ? std::string(c.errorBuffer) : curl_easy_strerror(code);
 }
 
 }  // namespace
 
-std::shared_ptr<CurlWorker> CurlWorker::Instance() {
+std::shared_ptr<WebTransport> WebTransport::Instance() {
   if (g_exiting.load()) return nullptr;
   static WorkerOwner owner;
   return owner.worker;
@@ -146,9 +156,9 @@ void CurlWorker::Run() {
 
     // Backwards, because Finish() erases the entry.
     for (size_t i = active_.size(); i-- > 0;) {
-      WebTransfer& t = *active_[i];
-      if (stopping || t.abortRequested.load(std::memory_order_relaxed)) {
-        Finish(t, false, 0, "aborted");
+      CurlTransfer& c = *active_[i];
+      if (stopping || c.transfer->abortRequested.load(std::memory_order_relaxed)) {
+        Finish(c, false, 0, "aborted");
       }
     }
     if (stopping) return;
@@ -158,74 +168,74 @@ void CurlWorker::Run() {
     int left = 0;
     while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
-      WebTransfer* t = nullptr;
-      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
-      Complete(*t, msg->data.result);
+      CurlTransfer* c = nullptr;
+      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &c);
+      Complete(*c, msg->data.result);
     }
     // Sleeps until a socket is ready, a curl timer is due (time-outs), or Wake().
     curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
   }
 }
 
-void CurlWorker::Start(const std::shared_ptr<WebTransfer>& transfer) {
+void CurlWorker::Start(std::shared_ptr<WebTransfer> transfer) {
   WebTransfer& t = *transfer;
   if (t.abortRequested.load()) {
     t.Publish(false, 0, "aborted");
     return;
   }
-  t.easy = curl_easy_init();
-  if (!t.easy) {
+  auto c = std::make_unique<CurlTransfer>();
+  c->transfer = std::move(transfer);
+  c->easy = curl_easy_init();
+  if (!c->easy) {
     t.Publish(false, 0, "could not create a curl handle");
     return;
   }
-  if (CURLcode rc = Configure(t.easy, t); rc != CURLE_OK) {
-    curl_easy_cleanup(t.easy);
-    t.easy = nullptr;
+  if (CURLcode rc = Configure(c->easy, *c); rc != CURLE_OK) {
+    curl_easy_cleanup(c->easy);
     t.Publish(false, 0, fmt::format("request set-up failed: {}", curl_easy_strerror(rc)));
     return;
   }
-  if (curl_multi_add_handle(multi_, t.easy) != CURLM_OK) {
-    curl_easy_cleanup(t.easy);
-    t.easy = nullptr;
+  if (curl_multi_add_handle(multi_, c->easy) != CURLM_OK) {
+    curl_easy_cleanup(c->easy);
     t.Publish(false, 0, "could not start the transfer");
     return;
   }
-  active_.push_back(transfer);
+  active_.push_back(std::move(c));
 }
 
-void CurlWorker::Complete(WebTransfer& t, CURLcode code) {
+void CurlWorker::Complete(CurlTransfer& c, CURLcode code) {
   long status = 0;
-  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
-  const auto& o = t.options;
-  if (t.abortRequested.load()) {
-    Finish(t, false, 0, "aborted");
-  } else if (t.overCap || code == CURLE_FILESIZE_EXCEEDED) {
-    Finish(t, false, int(status), fmt::format("response larger than {} bytes", o.maxBytes));
+  curl_easy_getinfo(c.easy, CURLINFO_RESPONSE_CODE, &status);
+  const auto& o = c.transfer->options;
+  if (c.transfer->abortRequested.load()) {
+    Finish(c, false, 0, "aborted");
+  } else if (c.overCap || code == CURLE_FILESIZE_EXCEEDED) {
+    Finish(c, false, int(status), fmt::format("response larger than {} bytes", o.maxBytes));
   } else if (code == CURLE_OPERATION_TIMEDOUT) {
-    Finish(t, false, int(status), fmt::format("timed out after {} ms", o.timeout.count()));
+    Finish(c, false, int(status), fmt::format("timed out after {} ms", o.timeout.count()));
   } else if (code == CURLE_TOO_MANY_REDIRECTS) {
-    Finish(t, false, int(status), fmt::format("more than {} redirects", o.maxRedirects));
+    Finish(c, false, int(status), fmt::format("more than {} redirects", o.maxRedirects));
   } else if (code == CURLE_UNSUPPORTED_PROTOCOL) {
-    Finish(t, false, int(status),
-           fmt::format("only http and https are allowed ({})", Detail(t, code)));
+    Finish(c, false, int(status),
+           fmt::format("only http and https are allowed ({})", Detail(c, code)));
   } else if (code != CURLE_OK) {
-    Finish(t, false, int(status), Detail(t, code));
+    Finish(c, false, int(status), Detail(c, code));
   } else if (status < 200 || status > 299) {
-    Finish(t, false, int(status), fmt::format("HTTP {}", status));
+    Finish(c, false, int(status), fmt::format("HTTP {}", status));
   } else {
-    Finish(t, true, int(status), {});
+    Finish(c, true, int(status), {});
   }
 }
 
-void CurlWorker::Finish(WebTransfer& t, bool ok, int status, std::string error) {
-  curl_multi_remove_handle(multi_, t.easy);
-  curl_easy_cleanup(t.easy);
-  t.easy = nullptr;
+void CurlWorker::Finish(CurlTransfer& c, bool ok, int status, std::string error) {
+  curl_multi_remove_handle(multi_, c.easy);
+  curl_easy_cleanup(c.easy);
+  c.easy = nullptr;
   // Keep our reference until Publish is done: the handle may already be gone.
   auto it = std::find_if(active_.begin(), active_.end(),
-                         [&](const std::shared_ptr<WebTransfer>& p) { return p.get() == &t; });
+                         [&](const std::unique_ptr<CurlTransfer>& p) { return p.get() == &c; });
   assert(it != active_.end() && "finished a transfer the worker does not run");
-  std::shared_ptr<WebTransfer> keep = std::move(*it);
+  std::shared_ptr<WebTransfer> keep = std::move((*it)->transfer);
   active_.erase(it);
   keep->Publish(ok, status, std::move(error));
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Private to engine/net: runs every web transfer of the process.
+// Private to engine/net: the desktop transport, which runs every web transfer of the process.
 //
 // One curl multi handle driven by one background thread: downloads here are few and small
 // (a descriptor, a handful of icons), so a single event loop carries any number of them at
@@ -10,43 +10,42 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/net/web_transfer.h"
+
 namespace sr {
 
-struct WebTransfer;
+struct CurlTransfer;
 
-class CurlWorker {
+class CurlWorker : public WebTransport {
  public:
-  /// The process-wide worker, started on first call; null if curl could not start or the
-  /// process is exiting. Thread-safe.
-  static std::shared_ptr<CurlWorker> Instance();
-
-  /// Takes ownership of `multi` and starts the thread; use Instance().
+  /// Takes ownership of `multi` and starts the thread; use WebTransport::Instance().
   explicit CurlWorker(CURLM* multi);
-  ~CurlWorker();
+  ~CurlWorker() override;
   CurlWorker(const CurlWorker&) = delete;
   CurlWorker& operator=(const CurlWorker&) = delete;
 
   /// Queues a transfer to start on the worker thread. Thread-safe.
-  void Submit(std::shared_ptr<WebTransfer> transfer);
+  void Submit(std::shared_ptr<WebTransfer> transfer) override;
   /// Makes the loop look at abort flags now. Thread-safe.
-  void Wake();
+  void Wake() override;
   /// Ends every transfer as aborted and joins the thread. Idempotent; from one thread (exit).
   void Stop();
 
  private:
   void Run();
-  void Start(const std::shared_ptr<WebTransfer>& transfer);
-  void Complete(WebTransfer& transfer, CURLcode code);
-  void Finish(WebTransfer& transfer, bool ok, int status, std::string error);
+  void Start(std::shared_ptr<WebTransfer> transfer);
+  void Complete(CurlTransfer& c, CURLcode code);
+  void Finish(CurlTransfer& c, bool ok, int status, std::string error);
 
   CURLM* multi_;
   std::mutex mutex_;  // guards queue_ and stop_
   std::vector<std::shared_ptr<WebTransfer>> queue_;
   bool stop_ = false;
-  std::vector<std::shared_ptr<WebTransfer>> active_;  // worker thread only
+  std::vector<std::unique_ptr<CurlTransfer>> active_;  // worker thread only
   std::thread thread_;
 };
 

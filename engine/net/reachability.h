@@ -13,8 +13,8 @@ namespace sr {
 class Reachability {
  public:
   /// True when a non-loopback interface is up and running and carries a default route (IPv4 or
-  /// IPv6). Reads a few kernel tables: call it on a state change or a timer, not every frame.
-  /// Thread-safe.
+  /// IPv6); in the browser, when the browser says it is online. Reads a few kernel tables: call
+  /// it on a state change or a timer, not every frame. Thread-safe.
   static bool IsReachable();
 
   /// Forces IsReachable() to `value` (tests, offline runs); nullopt returns to the real check.

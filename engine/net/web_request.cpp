@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cctype>
 
-#include "engine/net/curl_worker.h"
 #include "engine/net/web_transfer.h"
 
 #include <fmt/format.h>
@@ -33,7 +32,7 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 }
 
 // Checked here as well as by curl's protocol list so a refused address fails at once, with a
-// text that says why, and never reaches the worker.
+// text that says why, and never reaches the transport.
 bool IsWebAddress(std::string_view url) {
   return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://");
 }
@@ -50,8 +49,12 @@ bool IsLoopbackHost(std::string_view host) {
 
 }  // namespace
 
-void WebRequest::SetLoopbackOnly(bool loopbackOnly) { gLoopbackOnly = loopbackOnly; }
-bool WebRequest::LoopbackOnly() { return gLoopbackOnly; }
+void WebRequest::SetLoopbackOnly(bool loopbackOnly) {
+  gLoopbackOnly = loopbackOnly;
+}
+bool WebRequest::LoopbackOnly() {
+  return gLoopbackOnly;
+}
 
 std::string WebRequest::HostOf(std::string_view url) {
   size_t scheme = url.find("://");
@@ -85,13 +88,13 @@ WebRequest WebRequest::Get(std::string_view url, const WebRequestOptions& option
     transfer->Publish(false, 0, "offline");
     return WebRequest(std::move(transfer));
   }
-  std::shared_ptr<CurlWorker> worker = CurlWorker::Instance();
-  if (!worker) {
+  std::shared_ptr<WebTransport> transport = WebTransport::Instance();
+  if (!transport) {
     transfer->Publish(false, 0, "web requests are not available");
     return WebRequest(std::move(transfer));
   }
-  transfer->worker = worker;
-  worker->Submit(transfer);
+  transfer->transport = transport;
+  transport->Submit(transfer);
   return WebRequest(std::move(transfer));
 }
 
@@ -138,7 +141,7 @@ const std::string& WebRequest::Error() const {
 void WebRequest::Abort() {
   if (!transfer_ || IsDone()) return;
   transfer_->abortRequested.store(true);
-  if (std::shared_ptr<CurlWorker> worker = transfer_->worker.lock()) worker->Wake();
+  if (std::shared_ptr<WebTransport> transport = transfer_->transport.lock()) transport->Wake();
 }
 
 }  // namespace sr

@@ -1,12 +1,19 @@
 #pragma once
-// A web GET into memory, run off the main thread. Game code starts one, keeps the handle and
-// polls IsDone() once a frame; nothing here ever blocks the caller.
+// A web GET into memory, run off the main thread (in the browser, by the browser between
+// frames). Game code starts one, keeps the handle and polls IsDone() once a frame; nothing
+// here ever blocks the caller.
 //
 //   auto req = sr::WebRequest::Get(url, {.maxBytes = 4 << 20});
 //   ... each frame: if (req.IsDone()) { req.Succeeded() ? use(req.Body()) : log(req.Error()); }
 //
 // Only http and https addresses are fetched, also across redirects; local files are read
 // through the storage module by the callers that allow them.
+//
+// In the browser the page's fetch carries the request, and the browser owns what it owns
+// there: it follows redirects itself (up to its own limit of 20, http and https only), so
+// maxRedirects and the loopback-only switch apply to the first address alone; another origin
+// answers only with CORS headers that allow the page; the size cap is checked as bytes
+// arrive, so a body over it is stopped and refused, not read whole.
 
 #include <chrono>
 #include <cstddef>
@@ -29,7 +36,7 @@ struct WebRequestOptions {
 };
 
 /// Handle to one GET. Move-only; destroying or reassigning it aborts a request still in flight.
-/// Use a handle from one thread at a time (the worker only shares its internal state).
+/// Use a handle from one thread at a time (the transport only shares its internal state).
 class WebRequest {
  public:
   /// Starts a GET of `url` and returns at once. A malformed or non-http(s) address gives a

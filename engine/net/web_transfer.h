@@ -1,11 +1,10 @@
 #pragma once
-// Private to engine/net: the state of one GET, shared by its handle (main thread) and the
-// worker thread. Until `done` is set only the worker writes the result fields; after it only
-// the handle touches them. The worker keeps its own reference, so a handle may go at any time.
+// Private to engine/net: the state of one GET, shared by its handle and the platform's
+// transport (WebTransport). Until `done` is set only the transport writes the result fields;
+// after it only the handle touches them. The transport keeps its own reference while it runs
+// the transfer, so a handle may go at any time.
 
 #include "engine/net/web_request.h"
-
-#include <curl/curl.h>
 
 #include <atomic>
 #include <memory>
@@ -13,13 +12,13 @@
 
 namespace sr {
 
-class CurlWorker;
+class WebTransport;
 
 struct WebTransfer {
   std::string url;
   WebRequestOptions options;
-  /// Whom to wake on Abort(); weak so a late handle never keeps a stopped worker alive.
-  std::weak_ptr<CurlWorker> worker;
+  /// Whom to wake on Abort(); weak so a late handle never keeps a stopped transport alive.
+  std::weak_ptr<WebTransport> transport;
 
   std::atomic<bool> abortRequested{false};
   std::atomic<bool> done{false};
@@ -30,11 +29,6 @@ struct WebTransfer {
   std::string body;
   std::string error;
 
-  // Worker-thread only.
-  CURL* easy = nullptr;
-  bool overCap = false;
-  char errorBuffer[CURL_ERROR_SIZE] = {};
-
   /// Stores the outcome and releases it to the handle. Called exactly once.
   void Publish(bool ok, int httpStatus, std::string errorText) {
     succeeded = ok;
@@ -43,6 +37,21 @@ struct WebTransfer {
     if (!ok) std::string().swap(body);  // no partial bodies, and give the memory back
     done.store(true, std::memory_order_release);
   }
+};
+
+/// Private to engine/net: what carries the transfers of the process. Each platform links one:
+/// libcurl on a worker thread (curl_worker.cpp), or the browser's fetch (fetch_transport.cpp).
+class WebTransport {
+ public:
+  /// The process-wide transport, started on first call; null if it could not start or the
+  /// process is exiting. Thread-safe.
+  static std::shared_ptr<WebTransport> Instance();
+
+  virtual ~WebTransport() = default;
+  /// Starts `transfer`; it is published once it ends, either way. Thread-safe.
+  virtual void Submit(std::shared_ptr<WebTransfer> transfer) = 0;
+  /// A transfer's abortRequested was set: make it end soon. Thread-safe.
+  virtual void Wake() = 0;
 };
 
 }  // namespace sr
