@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/storage/persist.h"
 
 namespace sr {
 namespace {
@@ -167,6 +168,7 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes) 
     Log::Error("Files: wrote {} but syncing its folder failed: {}", file.string(), OsError(errno));
     return false;
   }
+  PersistWrites();
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/storage/kv_store.h"
 
+#include "engine/storage/persist.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -319,6 +321,7 @@ void KvStore::Commit(std::string_view key) {
   const bool done = sqlite3_step(set_) == SQLITE_DONE;
   if (!done) LogFailure("write", key);
   sqlite3_reset(set_);
+  if (done && !InMemory()) PersistWrites();
   // A failed autocommit statement is rolled back by SQLite; an I/O error may leave the
   // transaction open, and the next write must not join it.
   if (!done && !sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
@@ -327,7 +330,8 @@ void KvStore::Commit(std::string_view key) {
 void KvStore::DeleteAll() {
   if (!deleteAll_) return LogFailure("delete", "every key");
   ResetOnExit reset(deleteAll_);
-  if (sqlite3_step(deleteAll_) != SQLITE_DONE) LogFailure("delete", "every key");
+  if (sqlite3_step(deleteAll_) != SQLITE_DONE) return LogFailure("delete", "every key");
+  if (!InMemory()) PersistWrites();
 }
 
 void KvStore::LimitSize(std::int64_t maxBytes) {

@@ -1,0 +1,8 @@
+#include "engine/storage/persist.h"
+
+namespace sr {
+
+// Writes are synced to disk by the writers themselves.
+void PersistWrites() {}
+
+}  // namespace sr
