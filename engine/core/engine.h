@@ -54,6 +54,10 @@ class Engine {
 
   void RequestQuit() { quit_ = true; }
   bool QuitRequested() const { return quit_; }
+  /// Whether the game may offer to end itself: false where the platform keeps the process
+  /// (a browser page cannot close itself). Set by the app before the first scene; true until.
+  void SetCanQuit(bool canQuit) { canQuit_ = canQuit; }
+  bool CanQuit() const { return canQuit_; }
   /// Fraction of a physics step left after the last frame's steps.
   float StepAlpha() const { return clock_.Alpha(); }
 
@@ -66,6 +70,7 @@ class Engine {
   std::vector<Subsystem*> subsystems_;
   std::unordered_map<std::type_index, void*> services_;
   bool quit_ = false;
+  bool canQuit_ = true;
 };
 
 }  // namespace sr

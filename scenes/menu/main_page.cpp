@@ -4,6 +4,7 @@
 
 #include "ads/ad_loading_panel.h"
 #include "ads/ads_caller_qx.h"
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "menus/achievements_manager.h"
@@ -67,6 +68,8 @@ void BuildLinks(MainMenu* menu, Object& page) {
   float x = 28;
   for (size_t i = 0; i < std::size(links); ++i) {
     const Link& l = links[i];
+    // Where the game cannot end itself (a browser page) there is no exit to offer.
+    if (l.handler == &MainMenu::EXIT && !menu->GetEngine().CanQuit()) continue;
     auto handler = l.handler;
     // The row reaches past the middle of the screen, so it sits above a bottom banner.
     MakeButton(page, l.name, l.label,
