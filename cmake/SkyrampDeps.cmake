@@ -22,6 +22,10 @@ foreach(t PkgConfig::SDL2 PkgConfig::EPOXY PkgConfig::BULLET PkgConfig::OPENAL
   endif()
 endforeach()
 
+# The GL functions: libepoxy's loader (the browser build uses the GLES 3 headers instead).
+add_library(skyramp_gl_api INTERFACE)
+target_link_libraries(skyramp_gl_api INTERFACE PkgConfig::EPOXY)
+
 if(NOT TARGET CLI11::CLI11)
   add_library(CLI11::CLI11 INTERFACE IMPORTED)
 endif()

@@ -1,7 +1,6 @@
 #include "engine/render/window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -26,6 +25,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/render/internal/gl_api.h"
+#include "engine/render/internal/gl_caps.h"
 
 namespace sr {
 namespace {
@@ -97,7 +98,17 @@ void PinLoadedLibraries() {
 void PinLoadedLibraries() {}
 #endif
 
-// Reports what GL the driver gives without the 3.3 core request, for the error line.
+#if SKYRAMP_GLES
+// The browser's WebGL 2, which is OpenGL ES 3.0.
+constexpr int kGlProfile = SDL_GL_CONTEXT_PROFILE_ES, kGlMajor = 3, kGlMinor = 0, kGlFlags = 0;
+constexpr const char* kGlName = "OpenGL ES 3.0 (WebGL 2)";
+#else
+constexpr int kGlProfile = SDL_GL_CONTEXT_PROFILE_CORE, kGlMajor = 3, kGlMinor = 3;
+constexpr int kGlFlags = SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG;
+constexpr const char* kGlName = "OpenGL 3.3 core";
+#endif
+
+// Reports what GL the driver gives without our context request, for the error line.
 std::string OfferedGl(SDL_Window* window) {
   SDL_GL_ResetAttributes();
   SDL_GLContext any = SDL_GL_CreateContext(window);
@@ -133,10 +144,10 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
   std::unique_ptr<Window> w(new Window());
   w->driver_ = driver;
   SDL_GL_ResetAttributes();
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kGlProfile);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kGlMajor);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlMinor);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, kGlFlags);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -169,26 +180,32 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
   w->context_ = SDL_GL_CreateContext(Sdl(w->window_));
   if (!w->context_) {
     std::string why = SDL_GetError();
-    Log::Error("No OpenGL 3.3 core context on the \"{}\" video driver ({}); the driver offers {}",
+    Log::Error("No {} context on the \"{}\" video driver ({}); the driver offers {}", kGlName,
                driver, why, OfferedGl(Sdl(w->window_)));
     return nullptr;
   }
   SDL_GL_MakeCurrent(Sdl(w->window_), w->context_);
   PinLoadedLibraries();
 
-  int version = epoxy_gl_version();
-  GLint profile = 0;
-  glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &profile);
+  const int version = GlVersion();
+  const bool desktop = GlIsDesktop();
   w->gl_.major = version / 10;
   w->gl_.minor = version % 10;
-  w->gl_.core = (profile & GL_CONTEXT_CORE_PROFILE_BIT) != 0;
+  w->gl_.es = !desktop;
+#if !SKYRAMP_GLES
+  if (desktop) {
+    GLint profile = 0;
+    glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &profile);
+    w->gl_.core = (profile & GL_CONTEXT_CORE_PROFILE_BIT) != 0;
+  }
+#endif
   const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   w->gl_.version = v ? v : "";
   w->gl_.renderer = r ? r : "";
-  if (!epoxy_is_desktop_gl() || version < 33) {
-    Log::Error("The GL context is \"{}\" on \"{}\"; OpenGL 3.3 core is needed", w->gl_.version,
-               w->gl_.renderer);
+  if (desktop != (kGlProfile != SDL_GL_CONTEXT_PROFILE_ES) || version < kGlMajor * 10 + kGlMinor) {
+    Log::Error("The GL context is \"{}\" on \"{}\"; {} is needed", w->gl_.version, w->gl_.renderer,
+               kGlName);
     return nullptr;
   }
   w->SetVsync(options.vsync);
@@ -251,6 +268,14 @@ glm::vec2 Window::ToPixels(float x, float y) const {
   return {x * scale.x, (size.y - y) * scale.y};
 }
 
+void Window::ReleaseInput(Input& input) {
+  // Keys and fingers held when focus went are never released to us; let go of them now.
+  input.ReleaseAll();
+  mouseHeld_ = false;
+  primaryFinger_ = -1;
+  fingers_.clear();
+}
+
 void Window::PumpEvents(Engine& engine) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(&e, engine);
@@ -268,17 +293,23 @@ void Window::HandleEvent(const void* event, Engine& engine) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && focused_) {
         focused_ = false;
-        // Keys held when focus went are never released to us; let go of them now.
-        input.ReleaseAll();
-        mouseHeld_ = false;
-        primaryFinger_ = -1;
-        fingers_.clear();
+        ReleaseInput(input);
         input.QueueFocus(false);
         Log::Info("Window lost focus; the game keeps running");
       } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !focused_) {
         focused_ = true;
         input.QueueFocus(true);
         Log::Info("Window regained focus");
+      } else if (e.window.event == SDL_WINDOWEVENT_HIDDEN && !hidden_) {
+        // Minimised, or in the browser a page in a hidden tab: as good as the background.
+        hidden_ = true;
+        ReleaseInput(input);
+        input.QueueFocus(false);
+        Log::Info("Window hidden");
+      } else if (e.window.event == SDL_WINDOWEVENT_SHOWN && hidden_) {
+        hidden_ = false;
+        input.QueueFocus(focused_);
+        Log::Info("Window shown again");
       }
       break;
     case SDL_APP_WILLENTERBACKGROUND:

@@ -1,5 +1,6 @@
 #pragma once
-// The game window: SDL2 with an OpenGL 3.3 core context (functions through libepoxy), and the
+// The game window: SDL2 with an OpenGL 3.3 core context (functions through libepoxy; in the
+// browser a WebGL 2 context, which is OpenGL ES 3.0), and the
 // event pump that feeds the engine's Input: keys, the mouse as the pointer (touch 0), further
 // fingers as touches 1 and up, one gamepad through SDL's game controller API. F11 toggles
 // fullscreen; losing focus or going to the background reaches the game as
@@ -21,6 +22,7 @@
 namespace sr {
 
 class Engine;
+class Input;
 
 struct WindowOptions {
   std::string title = "Skyramp";
@@ -38,15 +40,17 @@ struct GlContextInfo {
   int major = 0;
   int minor = 0;
   bool core = false;
+  /// OpenGL ES (WebGL 2 in the browser) rather than desktop OpenGL.
+  bool es = false;
   std::string version;   // GL_VERSION
   std::string renderer;  // GL_RENDERER
 };
 
 class Window {
  public:
-  /// Opens the window and its GL 3.3 core context; null plus an error line when there is no
-  /// display (the line points to --headless) or no such context (the line says what the
-  /// driver offers). A driver SDL falls back to by itself ("offscreen", "dummy") counts as
+  /// Opens the window and its GL context (3.3 core; ES 3.0 in the browser); null plus an error line
+  /// when there is no display (the line points to --headless) or no such context (the line says
+  /// what the driver offers). A driver SDL falls back to by itself ("offscreen", "dummy") counts as
   /// no display; asking for it with SDL_VIDEODRIVER does not.
   static std::unique_ptr<Window> Create(const WindowOptions& options = {});
   ~Window();
@@ -81,6 +85,7 @@ class Window {
     int id;
   };
   void HandleEvent(const void* event, Engine& engine);
+  void ReleaseInput(Input& input);
   glm::vec2 ToPixels(float x, float y) const;
   void UpdateGamepad(Engine& engine);
 
@@ -92,6 +97,7 @@ class Window {
   bool fullscreen_ = false;
   bool vsync_ = false;
   bool focused_ = true;
+  bool hidden_ = false;
   bool mouseHeld_ = false;
   int64_t primaryFinger_ = -1;
   std::vector<Finger> fingers_;

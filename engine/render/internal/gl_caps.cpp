@@ -1,6 +1,8 @@
 #include "engine/render/internal/gl_caps.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include "engine/render/internal/gl_api.h"
 #include "engine/render/internal/gl_errors.h"
@@ -13,7 +15,7 @@ namespace {
 // query extension); empty otherwise.
 std::vector<int> SampleCounts() {
   std::vector<int> counts;
-  if (epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_internalformat_query")) {
+  if (GlVersion() >= 42 || GlHasExtension("GL_ARB_internalformat_query")) {
     GLint n = 0;
     glGetInternalformativ(GL_RENDERBUFFER, GL_RGBA8, GL_NUM_SAMPLE_COUNTS, 1, &n);
     counts.assign(size_t(std::clamp(n, 0, 32)), 0);
@@ -33,7 +35,7 @@ GlCaps GlCaps::Query(Window& window, GlErrors& errors) {
   caps.sampleCounts = SampleCounts();
   for (const char* cpu : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
     caps.software |= caps.renderer.find(cpu) != std::string::npos;
-  caps.esShaders = epoxy_has_gl_extension("GL_ARB_ES3_compatibility") || epoxy_gl_version() >= 43;
+  caps.esShaders = GlHasExtension("GL_ARB_ES3_compatibility") || GlVersion() >= 43;
   caps.drawInWindow = caps.software && WindowKeepsImage(window, errors);
   return caps;
 }
@@ -60,5 +62,45 @@ bool WindowKeepsImage(Window& window, GlErrors& errors) {
   errors.Check("trying the window's image");
   return seen[0] == marker[2] && seen[1] == marker[1] && seen[2] == marker[0];
 }
+
+#if SKYRAMP_GLES
+
+int GlVersion() {
+  // "OpenGL ES 3.0 (WebGL 2.0 ...)": the numbers after the prefix.
+  const char* text = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  int major = 0, minor = 0;
+  if (!text || std::sscanf(text, "OpenGL ES %d.%d", &major, &minor) != 2) return 0;
+  return major * 10 + minor;
+}
+
+bool GlIsDesktop() {
+  return false;
+}
+
+bool GlHasExtension(std::string_view name) {
+  GLint count = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+  for (GLint i = 0; i < count; ++i) {
+    const char* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i)));
+    if (e && name == e) return true;
+  }
+  return false;
+}
+
+#else
+
+int GlVersion() {
+  return epoxy_gl_version();
+}
+
+bool GlIsDesktop() {
+  return epoxy_is_desktop_gl();
+}
+
+bool GlHasExtension(std::string_view name) {
+  return epoxy_has_gl_extension(std::string(name).c_str());
+}
+
+#endif
 
 }  // namespace sr

@@ -4,6 +4,7 @@
 // offer, GLSL ES support, whether the window keeps its image) reads it from here.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sr {
@@ -30,6 +31,13 @@ struct GlCaps {
   /// The current context's, for `window` (whose image is tried on a software renderer).
   static GlCaps Query(Window& window, GlErrors& errors);
 };
+
+/// The current context's version as major * 10 + minor: 33 for OpenGL 3.3, 30 for ES 3.0.
+int GlVersion();
+/// True for desktop OpenGL; false for OpenGL ES and WebGL.
+bool GlIsDesktop();
+/// True when the current context offers the extension, named as GL names it ("GL_EXT_...").
+bool GlHasExtension(std::string_view name);
 
 /// True when the window has a depth buffer and its image is still there after a swap: a
 /// single-buffered surface (SDL's offscreen driver), or a driver that presents by copying the
