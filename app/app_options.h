@@ -1,12 +1,15 @@
 #pragma once
 // What the command line asks of the game.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/autoplay.h"
 
 namespace sr {
+
+class Engine;
 
 struct AppOptions {
   bool headless = false;
@@ -28,6 +31,9 @@ struct AppOptions {
   std::vector<std::string> tourScreens;
   /// --autoplay --level N --vehicle V.
   AutoplayOptions autoplay;
+  /// Called once the engine, its services and the first scene are up, before the first frame
+  /// (the browser page's glue keeps the engine for its queries).
+  std::function<void(Engine&)> started;
 };
 
 }  // namespace sr

@@ -37,6 +37,14 @@ int RunHeadless(Engine& engine, const AppOptions& options) {
   return 0;
 }
 
+// Everything one run owns. Members are destroyed in reverse: the services (and with them the
+// scenes) before the engine, the store last.
+struct GameProcess {
+  std::unique_ptr<KvStore> store;
+  Engine engine;
+  std::unique_ptr<GameServices> services;
+};
+
 }  // namespace
 
 int RunGame(const AppOptions& options) {
@@ -65,12 +73,16 @@ int RunGame(const AppOptions& options) {
     return RunScreenshotTour(tour);
   }
 
-  std::unique_ptr<KvStore> store = KvStore::Open(data / "saved.db");
-  Engine engine;
-  engine.Provide<KvStore>(store.get());
+  // On the heap: where the platform drives the frames (the browser), the loop runs on after
+  // this function has returned, and all of this with it.
+  auto game = std::make_unique<GameProcess>();
+  game->store = KvStore::Open(data / "saved.db");
+  Engine& engine = game->engine;
+  engine.Provide<KvStore>(game->store.get());
 
   AppPaths paths{data, AssetsFolder()};
-  GameServices services(engine, paths, options.headless);
+  game->services = std::make_unique<GameServices>(engine, paths, options.headless);
+  GameServices& services = *game->services;
   if (!options.headless && !services.HasWindow()) {
     std::cerr << "skyramp: no display available; run with --headless to play without a window\n";
     return 1;
@@ -78,6 +90,7 @@ int RunGame(const AppOptions& options) {
   RegisterGameScenes(engine);
   if (options.autoplay.enabled) return RunAutoplayCommand(engine, options.autoplay, std::cout);
   engine.Scenes().LoadSceneNow(options.scene);
+  if (options.started) options.started(engine);
 
   int code = 0;
   if (!options.scenario.empty()) {
@@ -88,6 +101,11 @@ int RunGame(const AppOptions& options) {
     code = RunHeadless(engine, options);
   } else {
     code = services.RunWindowed(options.frames);
+    if (services.LoopOutlivesRun()) {
+      // The page owns the game from here; it ends with the page.
+      game.release();
+      return code;
+    }
   }
   if (!options.screenshot.empty()) services.SaveScreenshot(options.screenshot);
   Log::Info("Skyramp stopped");

@@ -34,6 +34,7 @@ GameServices::GameServices(Engine& engine, const AppPaths& paths, bool headless,
       window_.reset();
       return;
     }
+    engine_.SetCanQuit(GetWindowLoopTraits().canQuit);
   } else {
     backend = std::make_unique<NullRenderBackend>();
   }
@@ -88,6 +89,10 @@ int GameServices::RunWindowed(long long frames) {
   options.maxFrames = frames;
   RunWindowLoop(engine_, *window_, options);
   return 0;
+}
+
+bool GameServices::LoopOutlivesRun() const {
+  return window_ && GetWindowLoopTraits().returnsAtOnce;
 }
 
 bool GameServices::SaveScreenshot(const std::filesystem::path& path) {

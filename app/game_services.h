@@ -35,6 +35,9 @@ class GameServices {
   bool HasWindow() const { return window_ != nullptr; }
   /// Runs the windowed loop; `frames` < 0 runs until the player quits.
   int RunWindowed(long long frames);
+  /// True when RunWindowed returns while the game goes on (the browser's page drives the
+  /// frames): the engine and these services must then stay alive after it.
+  bool LoopOutlivesRun() const;
   /// Writes the last frame as PNG; false (with an error line) headless.
   bool SaveScreenshot(const std::filesystem::path& path);
 

@@ -1,5 +1,7 @@
 #include "app/scenario_runner.h"
 
+#include "app/scene_query.h"
+
 #include <nlohmann/json.hpp>
 
 #include <climits>
@@ -22,17 +24,6 @@ namespace sr {
 namespace {
 
 using Json = nlohmann::json;
-
-Object* FindObject(Engine& engine, std::string_view path) {
-  if (Object* o = engine.Scenes().Active().Find(path)) return o;
-  return engine.Scenes().Persistent().Find(path);
-}
-
-// Text shown by an object: its own Text, else the first Text below it.
-const Text* TextOf(const Object& o) {
-  if (const Text* t = o.GetComponent<Text>()) return t;
-  return o.GetComponentInChildren<Text>(true);
-}
 
 void DumpObject(const Object& o, int depth, std::ostream& out) {
   out << std::string(size_t(depth) * 2, ' ') << o.Path() << (o.ActiveSelf() ? "" : " [inactive]")
@@ -151,7 +142,7 @@ class Run {
   std::optional<StepError> Press(const Json& arg) {
     if (!arg.is_string()) return StepError{2, "\"press\" takes an object path"};
     std::string path = arg.get<std::string>();
-    Object* o = FindObject(engine_, path);
+    Object* o = FindSceneObject(engine_, path);
     if (!o) return StepError{1, "no object at \"" + path + "\""};
     Button* b = o->GetComponent<Button>();
     if (!b) return StepError{1, "\"" + path + "\" has no button"};
@@ -206,7 +197,7 @@ class Run {
     if (!arg.is_object()) return StepError{2, "\"expect_active\" takes an object of path: bool"};
     for (auto& [path, value] : arg.items()) {
       if (!value.is_boolean()) return StepError{2, "\"expect_active\" values are true or false"};
-      Object* o = FindObject(engine_, path);
+      Object* o = FindSceneObject(engine_, path);
       bool active = o && o->ActiveInHierarchy();
       if (active != value.get<bool>())
         return StepError{1, "active \"" + path + "\": expected " + value.dump() + ", found " +
@@ -219,9 +210,9 @@ class Run {
     if (!arg.is_object()) return StepError{2, "\"expect_text\" takes an object of path: text"};
     for (auto& [path, value] : arg.items()) {
       if (!value.is_string()) return StepError{2, "\"expect_text\" values are strings"};
-      Object* o = FindObject(engine_, path);
+      Object* o = FindSceneObject(engine_, path);
       if (!o) return StepError{1, "text \"" + path + "\": no such object"};
-      const Text* t = TextOf(*o);
+      const Text* t = ShownText(*o);
       if (!t) return StepError{1, "text \"" + path + "\": no text there"};
       if (t->GetText() != value.get<std::string>())
         return StepError{1, "text \"" + path + "\": expected " + value.dump() + ", found " +
