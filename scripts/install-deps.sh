@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the game and the tests need.
+# Installs the Debian packages the build, the game and the tests need:
+#   ./scripts/install-deps.sh        the desktop game and its tests
+#   ./scripts/install-deps.sh web    also the browser build and its browser test
 # Idempotent: installs only what is missing, and says what it installs.
 set -euo pipefail
 
@@ -15,6 +17,11 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   clang clang-format libclang-rt-14-dev
 )
+if [ "${1:-}" = "web" ]; then
+  # Emscripten and its JavaScript parser, apt-get source and what the library builds use
+  # (SQLite's single-file source is made with tclsh), and the browser the page is tested in.
+  packages+=(emscripten node-acorn nodejs dpkg-dev xz-utils tcl chromium)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

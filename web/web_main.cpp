@@ -1,0 +1,51 @@
+// The browser page's entry: the game's own command line (the page passes it), plus a few
+// functions the page calls into: what an object in the running scenes shows and a stored
+// value, for the page's end-to-end test and for looking into a running game from the console.
+
+#include <emscripten/emscripten.h>
+
+#include <string>
+
+#include "app/command_line.h"
+#include "app/game_app.h"
+#include "app/scene_query.h"
+#include "engine/core/engine.h"
+#include "engine/storage/kv_store.h"
+
+namespace {
+
+// The page's one game, from its start to the page's end.
+sr::Engine* gEngine = nullptr;
+
+const char* Answer(const nlohmann::json& value) {
+  static std::string text;
+  text = value.dump();
+  return text.c_str();
+}
+
+}  // namespace
+
+extern "C" {
+
+/// JSON of what the object at `path` shows (see DescribeSceneObject); the text lives until the
+/// next call.
+EMSCRIPTEN_KEEPALIVE const char* skyramp_describe(const char* path) {
+  if (!gEngine) return Answer({{"found", false}, {"error", "the game has not started"}});
+  return Answer(sr::DescribeSceneObject(*gEngine, path));
+}
+
+/// JSON of the value stored under `key`: an integer, a string, or null when absent.
+EMSCRIPTEN_KEEPALIVE const char* skyramp_stored(const char* key) {
+  sr::KvStore* store = gEngine ? gEngine->Service<sr::KvStore>() : nullptr;
+  if (!store || !store->HasKey(key)) return Answer(nullptr);
+  if (std::optional<std::string> text = store->GetString(key)) return Answer(*text);
+  return Answer(store->GetInt(key, 0));
+}
+}
+
+int main(int argc, char** argv) {
+  sr::AppOptions options;
+  if (std::optional<int> exit = sr::ParseCommandLine(argc, argv, options)) return *exit;
+  options.started = [](sr::Engine& engine) { gEngine = &engine; };
+  return sr::RunGame(options);
+}
