@@ -200,9 +200,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
   }
 #endif
   const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   w->gl_.version = v ? v : "";
-  w->gl_.renderer = r ? r : "";
+  w->gl_.renderer = GlRendererName();
   if (desktop != (kGlProfile != SDL_GL_CONTEXT_PROFILE_ES) || version < kGlMajor * 10 + kGlMinor) {
     Log::Error("The GL context is \"{}\" on \"{}\"; {} is needed", w->gl_.version, w->gl_.renderer,
                kGlName);

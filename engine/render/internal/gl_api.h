@@ -8,3 +8,15 @@
 #else
 #include <epoxy/gl.h>
 #endif
+
+namespace sr {
+
+#if SKYRAMP_GLES
+/// The order the window's pixels are read back in without a conversion pass: ES and WebGL
+/// read RGBA, desktop drivers keep BGRA.
+constexpr GLenum kGlWindowReadFormat = GL_RGBA;
+#else
+constexpr GLenum kGlWindowReadFormat = GL_BGRA;
+#endif
+
+}  // namespace sr

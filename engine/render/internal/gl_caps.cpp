@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+
+#if SKYRAMP_GLES
+#include <emscripten/emscripten.h>
+#endif
 
 #include "engine/render/internal/gl_api.h"
 #include "engine/render/internal/gl_errors.h"
@@ -58,12 +63,45 @@ bool WindowKeepsImage(Window& window, GlErrors& errors) {
   // Read in the window's own channel order (no conversion pass in the driver).
   uint8_t seen[4] = {0, 0, 0, 0};
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, 1, 1, GL_BGRA, GL_UNSIGNED_BYTE, seen);
+  glReadPixels(0, 0, 1, 1, kGlWindowReadFormat, GL_UNSIGNED_BYTE, seen);
   errors.Check("trying the window's image");
+  if (kGlWindowReadFormat == GL_RGBA) std::swap(seen[0], seen[2]);
   return seen[0] == marker[2] && seen[1] == marker[1] && seen[2] == marker[0];
 }
 
+namespace {
+
+std::string GlText(GLenum name) {
+  const char* text = reinterpret_cast<const char*>(glGetString(name));
+  return text ? text : "";
+}
+
+}  // namespace
+
 #if SKYRAMP_GLES
+
+namespace {
+
+// The unmasked renderer of the page's current WebGL context, malloc'ed; null when hidden.
+EM_JS(char*, UnmaskedWebGlRenderer, (), {
+  var info = GLctx && GLctx.getExtension("WEBGL_debug_renderer_info");
+  var name = info ? GLctx.getParameter(info.UNMASKED_RENDERER_WEBGL) : "";
+  if (!name) return 0;
+  var size = lengthBytesUTF8(name) + 1;
+  var text = _malloc(size);
+  stringToUTF8(name, text, size);
+  return text;
+});
+
+}  // namespace
+
+std::string GlRendererName() {
+  char* unmasked = UnmaskedWebGlRenderer();
+  if (!unmasked) return GlText(GL_RENDERER);
+  std::string name = unmasked;
+  std::free(unmasked);
+  return name;
+}
 
 int GlVersion() {
   // "OpenGL ES 3.0 (WebGL 2.0 ...)": the numbers after the prefix.
@@ -88,6 +126,10 @@ bool GlHasExtension(std::string_view name) {
 }
 
 #else
+
+std::string GlRendererName() {
+  return GlText(GL_RENDERER);
+}
 
 int GlVersion() {
   return epoxy_gl_version();

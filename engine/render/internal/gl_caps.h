@@ -36,6 +36,10 @@ struct GlCaps {
 int GlVersion();
 /// True for desktop OpenGL; false for OpenGL ES and WebGL.
 bool GlIsDesktop();
+/// The renderer of the current context (GL_RENDERER). A browser masks that as its own name;
+/// where it tells the real one (WEBGL_debug_renderer_info), that is given instead, so a CPU
+/// renderer under WebGL is known as one.
+std::string GlRendererName();
 /// True when the current context offers the extension, named as GL names it ("GL_EXT_...").
 bool GlHasExtension(std::string_view name);
 

@@ -228,8 +228,9 @@ bool GlFrameTargets::ReadScreen(std::vector<uint8_t>& rgba, int& width, int& hei
   // a screen-sized staging image.
   if (!inWindow) glReadBuffer(GL_COLOR_ATTACHMENT0);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width, height, inWindow ? GL_BGRA : GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  if (inWindow)
+  const GLenum format = inWindow ? kGlWindowReadFormat : GL_RGBA;
+  glReadPixels(0, 0, width, height, format, GL_UNSIGNED_BYTE, rgba.data());
+  if (format != GL_RGBA)
     for (size_t i = 0; i < rgba.size(); i += 4) std::swap(rgba[i], rgba[i + 2]);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   errors.Check("reading the screen");
