@@ -1,6 +1,7 @@
 // The page's side of the game, run before the game's own JavaScript: the command line, the
 // data folder on IndexedDB, sound and fullscreen on the first touch, and a few queries into
-// the running game (Module.describe, Module.stored) for the page's tests and the console.
+// the running game (Module.describe, Module.stored, Module.frames) for the page's tests and
+// benchmarks, and the console.
 (function () {
   var params = new URLSearchParams(location.search);
   var status = document.getElementById('status');
@@ -71,4 +72,5 @@
   Module.stored = function (key) {
     return JSON.parse(Module.ccall('skyramp_stored', 'string', ['string'], [key]));
   };
+  Module.frames = function () { return Module.ccall('skyramp_frames', 'number', [], []); };
 })();

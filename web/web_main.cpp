@@ -1,6 +1,7 @@
 // The browser page's entry: the game's own command line (the page passes it), plus a few
-// functions the page calls into: what an object in the running scenes shows and a stored
-// value, for the page's end-to-end test and for looking into a running game from the console.
+// functions the page calls into: what an object in the running scenes shows, a stored value
+// and the frame count, for the page's tests and benchmarks and for looking into a running
+// game from the console.
 
 #include <emscripten/emscripten.h>
 
@@ -32,6 +33,11 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* skyramp_describe(const char* path) {
   if (!gEngine) return Answer({{"found", false}, {"error", "the game has not started"}});
   return Answer(sr::DescribeSceneObject(*gEngine, path));
+}
+
+/// Frames the engine has run since the game started (-1 before it has).
+EMSCRIPTEN_KEEPALIVE double skyramp_frames() {
+  return gEngine ? double(gEngine->GetTime().FrameCount()) : -1.0;
 }
 
 /// JSON of the value stored under `key`: an integer, a string, or null when absent.

@@ -20,7 +20,7 @@ EM_JS(void, SyncToIndexedDb, (), {
         false, function(error) {
           if (error) {
             s.failed++;
-            console.error('Saving the data folder to IndexedDB failed: ' + error);
+            console.error("Saving the data folder to IndexedDB failed: " + error);
           } else {
             s.done++;
           }
