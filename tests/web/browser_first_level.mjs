@@ -1,0 +1,136 @@
+// The browser build played in a real browser: headless Chromium (software WebGL 2) loads the
+// page from a loopback server and, by injected touches, plays a first start through the
+// menus to a completed level 0; the level pauses when the page is hidden; then the page is
+// reloaded and the progress must still be there.
+//   node tests/web/browser_first_level.mjs BUILD_WEB_FOLDER [SCREENSHOT_FOLDER]
+// Prints each step; exits 0 when every check held, 1 with the failing check otherwise.
+import fs from 'node:fs';
+import path from 'node:path';
+
+import { needWebSocket, launch } from './devtools.mjs';
+import { GamePage } from './game_page.mjs';
+import { pictureDetail } from './png.mjs';
+import { serve } from '../../web/serve.mjs';
+
+await needWebSocket();
+
+const folder = process.argv[2];
+const shots = process.argv[3] || '';
+if (!folder || !fs.existsSync(path.join(folder, 'index.html'))) {
+  console.error(`no page in ${folder}: build it with ./scripts/web.sh`);
+  process.exit(1);
+}
+if (shots) fs.mkdirSync(shots, { recursive: true });
+
+// The page's size in CSS pixels; a device pixel ratio of 2, as on a phone.
+const width = 960, height = 540, scale = 2;
+const started = Date.now();
+const step = (text) => console.log(`[${((Date.now() - started) / 1000).toFixed(1)} s] ${text}`);
+const check = (ok, text) => {
+  if (!ok) throw new Error(text);
+};
+
+let page, game;
+const active = GamePage.active;
+
+async function picture(name) {
+  const png = await page.screenshot();
+  if (shots) fs.writeFileSync(path.join(shots, `${name}.png`), png);
+  const d = pictureDetail(png);
+  step(`screenshot ${name}: ${d.width}x${d.height}, ${d.colours} colours, spread ${d.spread.toFixed(1)}`);
+  check(d.colours >= 40 && d.spread >= 8, `the ${name} screenshot is blank`);
+}
+
+// Hides the page as a switch to another tab does (headless pages are never hidden for real).
+const setHidden = (hidden) => page.eval(`(() => {
+  Object.defineProperty(document, 'hidden', { value: ${hidden}, configurable: true });
+  Object.defineProperty(document, 'visibilityState',
+                        { value: '${hidden ? 'hidden' : 'visible'}', configurable: true });
+  document.dispatchEvent(new Event('visibilitychange'));
+  return true;
+})()`);
+
+const { server, url } = await serve(folder);
+const browser = await launch({ width, height });
+let code = 0;
+try {
+  page = await browser.open(url + '?offline', { width, height, scale });
+  game = new GamePage(page, width, height);
+  step(`page loaded from ${url}`);
+  await game.untilActive('Canvas/Privacy/Card/Accept', 90000);
+  const screen = await game.describe('Canvas/Privacy');
+  check(screen.screen[0] === width * scale && screen.screen[1] === height * scale,
+        `the game draws ${screen.screen} pixels, not the page at its pixel ratio`);
+  check((await game.describe('Canvas/MainPanel/Exit')).found === false, 'the page offers EXIT');
+  // Headless Chromium lets sound start without a gesture; a phone's browser does not. Held
+  // as a phone holds it until the first touch.
+  check(await page.eval(`AL.currentCtx.audioCtx.suspend().then(() => Module.soundState())`) === 'suspended',
+        'sound could not be held back');
+  await picture('1-first-start');
+
+  await game.startLevel0(step);
+  const sound = await page.eval('Module.soundState()');
+  step(`sound after the first touches: ${sound}`);
+  check(sound === 'running', `sound did not start on the first touch (${sound})`);
+  step('the level is running');
+
+  // Drive by touch: hold the accelerator.
+  const gas = await game.centre('Canvas/HUD/DrivingHud/Accelerator');
+  await page.touch('touchStart', gas.x, gas.y);
+  await new Promise((r) => setTimeout(r, 2500));
+  const speed = (await game.describe('Canvas/HUD/DrivingHud/Speedometer')).text;
+  await picture('2-driving');
+  await page.touch('touchEnd', gas.x, gas.y);
+  step(`speedometer with the pedal held: ${speed}`);
+  check(/[1-9]/.test(speed ?? ''), `the vehicle did not move on the pedal: "${speed}"`);
+
+  // Hidden, the level pauses at once; back, the player resumes it.
+  await setHidden(true);
+  check(await page.eval(active('Canvas/PausePanel')), 'hiding the page did not pause the level');
+  await setHidden(false);
+  step('hiding the page paused the level');
+  await game.tap('Canvas/PausePanel/Card/Resume');
+  await game.untilActive('Canvas/PausePanel', 60000, false);
+
+  // The rest of the way on the autopilot.
+  await game.autopilot();
+  await page.until(active('Canvas/MissionComplete'), { what: 'level 0 to be completed', timeoutMs: 300000, everyMs: 500 });
+  step('level 0 complete');
+  await new Promise((r) => setTimeout(r, 1500));
+  await picture('3-complete');
+  const coins = await game.stored('Coins');
+  const unlocked = await game.stored('Mode0LevelsUnlocked');
+  step(`stored: Coins ${coins}, Mode0LevelsUnlocked ${unlocked}`);
+  check(unlocked === 1 && coins > 0, 'the completed level was not stored');
+  await game.tap('Canvas/MissionComplete/Card/Buttons/Home');
+  await game.untilActive('Canvas/MainPanel/Play', 90000);
+
+  // Everything stored has reached IndexedDB, then the page starts again.
+  await page.until(`Module.dataSync && !Module.dataSync.running && Module.dataSync.done > 0 && Module.dataSync.failed === 0`,
+                   { what: 'the data folder to be copied to IndexedDB' });
+  const kept = { coins: await game.stored('Coins'), unlocked: await game.stored('Mode0LevelsUnlocked') };
+  step(`stored before the reload: Coins ${kept.coins}, Mode0LevelsUnlocked ${kept.unlocked}`);
+  await page.reload();
+  step('page reloaded');
+  await game.untilActive('Canvas/MainPanel/Play', 90000);
+  check(!(await page.eval(active('Canvas/Privacy'))), 'the privacy notice came back after the reload');
+  const back = { coins: await game.stored('Coins'), unlocked: await game.stored('Mode0LevelsUnlocked') };
+  check(back.coins === kept.coins && back.unlocked === kept.unlocked,
+        `the progress was lost on the reload: now ${JSON.stringify(back)}`);
+  const shown = (await game.describe('Canvas/MainPanel/Coins')).text;
+  check(shown === String(kept.coins), `the menu shows ${shown} coins, not ${kept.coins}`);
+  await picture('4-after-reload');
+  check(page.errors.length === 0, `the page threw: ${page.errors.join('; ')}`);
+  step('passed');
+} catch (error) {
+  code = 1;
+  console.error(`FAILED: ${error.message}`);
+  if (page) {
+    console.error('last lines of the game:\n  ' + page.console.slice(-25).join('\n  '));
+    if (shots) fs.writeFileSync(path.join(shots, 'failure.png'), await page.screenshot().catch(() => Buffer.alloc(0)));
+  }
+} finally {
+  await browser.close();
+  server.close();
+}
+process.exit(code);
