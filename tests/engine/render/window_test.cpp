@@ -127,6 +127,39 @@ TEST_F(WindowEvents, FocusLossIsLoggedTheGameRunsOnAndKeysAreLetGo) {
   EXPECT_FALSE(engine_.QuitRequested());
 }
 
+// Minimised, or a page in a hidden browser tab: the game hears it as the background, and a
+// finger held then is let go.
+TEST_F(WindowEvents, AHiddenWindowIsTheBackgroundUntilShownAgain) {
+  Push(Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f));
+  Step();
+  ASSERT_TRUE(input().PointerHeld());
+  Log::Capture log;
+  SDL_Event hidden{};
+  hidden.type = SDL_WINDOWEVENT;
+  hidden.window.event = SDL_WINDOWEVENT_HIDDEN;
+  Push(hidden);
+  Push(hidden);  // a repeat changes nothing
+  Step();
+  EXPECT_EQ(log.Count("Window hidden"), 1);
+  EXPECT_FALSE(input().HasFocus());
+  EXPECT_TRUE(input().FocusLost()) << "the frame it happens in says so";
+  EXPECT_FALSE(input().PointerHeld()) << "the held finger is let go";
+  SDL_Event shown = hidden;
+  shown.window.event = SDL_WINDOWEVENT_SHOWN;
+  Push(shown);
+  Step();
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "Window shown again"));
+  EXPECT_TRUE(input().HasFocus());
+  // Shown again without focus (behind another window) is still not the game's turn.
+  Push(hidden);
+  SDL_Event lost = hidden;
+  lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  Push(lost);
+  Push(shown);
+  Step();
+  EXPECT_FALSE(input().HasFocus());
+}
+
 TEST_F(WindowEvents, TheLoopRunsFramesUntilQuit) {
   WindowLoopOptions options;
   options.maxFrames = 5;

@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include "app/scene_query.h"
 #include "content/menu_content.h"
 #include "content/vehicle_catalog.h"
 #include "engine/core/log.h"
@@ -49,6 +50,51 @@ TEST_F(MenuScene, FirstStartShowsTheMainPageUnderThePrivacyNotice) {
   EXPECT_LT(index("DailyRewardPanel"), index("Privacy"));
   EXPECT_LT(index("VehiclePanel"), index("StorePanel")) << "free coins open over the garage";
   EXPECT_LT(index("Privacy"), index("Loading"));
+}
+
+// A browser page cannot close itself: there the main page has no EXIT, and the other links
+// keep their places.
+TEST_F(MenuScene, ExitIsOfferedOnlyWhereTheGameCanEndItself) {
+  LoadMenu();
+  EXPECT_TRUE(Shown("Canvas/MainPanel/Exit"));
+  const Rect privacy = At("Canvas/MainPanel/Privacy").GetComponent<RectTransform>()->ScreenRect();
+  engine.SetCanQuit(false);
+  LoadMenu();
+  EXPECT_EQ(Menu().Find("Canvas/MainPanel/Exit"), nullptr);
+  for (const char* link : {"RateUs", "MoreGames", "Privacy"})
+    EXPECT_TRUE(Shown(fmt::format("Canvas/MainPanel/{}", link))) << link;
+  const Rect now = At("Canvas/MainPanel/Privacy").GetComponent<RectTransform>()->ScreenRect();
+  EXPECT_EQ(now.x, privacy.x);
+  EXPECT_EQ(now.y, privacy.y);
+}
+
+// What the browser page's test taps by: the rect it gives is where the object takes taps.
+TEST_F(MenuScene, DescribedObjectsShowTheirTextAndTakeTapsWhereTheirRectSays) {
+  LoadMenu();
+  ASSERT_TRUE(Press("Canvas/Privacy/Card/Accept"));
+  ASSERT_TRUE(Press("Canvas/DailyRewardPanel/Card/Close"));
+  const nlohmann::json play = DescribeSceneObject(engine, "Canvas/MainPanel/Play");
+  ASSERT_TRUE(play["found"].get<bool>());
+  EXPECT_TRUE(play["active"].get<bool>());
+  EXPECT_EQ(play["text"], "PLAY");
+  const Vec2 screen = UiSystem::ScreenSizeOf(engine);
+  EXPECT_EQ(play["screen"], nlohmann::json({screen.x, screen.y}));
+  const float x = play["rect"][0], y = play["rect"][1], w = play["rect"][2], h = play["rect"][3];
+  EXPECT_GT(x, screen.x / 2) << "the play button sits bottom right";
+  EXPECT_GT(y, screen.y / 2) << "counted from the top";
+  EXPECT_LE(x + w, screen.x);
+  EXPECT_LE(y + h, screen.y);
+  // Its centre, back in the UI's own bottom-left pixels, finds the button or a part of it.
+  Object* hit = ui.ObjectAtScreen({x + w / 2, screen.y - (y + h / 2)});
+  ASSERT_NE(hit, nullptr);
+  Object& button = At("Canvas/MainPanel/Play");
+  EXPECT_TRUE(hit == &button || hit->GetTransform().Parent() == &button.GetTransform())
+      << hit->Path();
+
+  const nlohmann::json hidden = DescribeSceneObject(engine, "Canvas/VehiclePanel");
+  EXPECT_TRUE(hidden["found"].get<bool>());
+  EXPECT_FALSE(hidden["active"].get<bool>());
+  EXPECT_FALSE(DescribeSceneObject(engine, "Canvas/NoSuchPanel")["found"].get<bool>());
 }
 
 TEST_F(MenuScene, ControllersAreWiredToThePages) {
