@@ -16,8 +16,11 @@ double Seconds() {
 void AnimationFrame(void* arg) {
   auto& frames = *static_cast<WindowFrames*>(arg);
   const double now = Seconds();
-  // Animation frames come at the display's rate; the game's target may be lower.
-  if (frames.WaitTime(now) > 0.0) return;
+  // Animation frames come at the display's rate, a little early or late; the game's target
+  // may be lower. One due within a few milliseconds runs now: waiting would cost a whole
+  // display frame.
+  constexpr double kEarlyEnough = 0.004;
+  if (frames.WaitTime(now) > kEarlyEnough) return;
   if (!frames.RunFrame(now)) {
     emscripten_cancel_main_loop();
     Log::Info("The game loop has ended; the page stays as it is");
