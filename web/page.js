@@ -1,7 +1,7 @@
 // The page's side of the game, run before the game's own JavaScript: the command line, the
 // data folder on IndexedDB, sound and fullscreen on the first touch, and a few queries into
-// the running game (Module.describe, Module.stored, Module.frames) for the page's tests and
-// benchmarks, and the console.
+// the running game (Module.describe, Module.stored, Module.frames, Module.fetchThroughGame)
+// for the page's tests and benchmarks, and the console.
 (function () {
   var params = new URLSearchParams(location.search);
   var status = document.getElementById('status');
@@ -73,4 +73,16 @@
     return JSON.parse(Module.ccall('skyramp_stored', 'string', ['string'], [key]));
   };
   Module.frames = function () { return Module.ccall('skyramp_frames', 'number', [], []); };
+  // A download through the game's own web requests; resolves to its outcome.
+  Module.fetchThroughGame = function (url, maxBytes, timeoutMs) {
+    var id = Module.ccall('skyramp_request', 'number', ['string', 'number', 'number'],
+                          [url, maxBytes || 1048576, timeoutMs || 10000]);
+    return new Promise(function (resolve) {
+      (function poll() {
+        var result = JSON.parse(Module.ccall('skyramp_request_result', 'string', ['number'], [id]));
+        if (result.done) resolve(result);
+        else setTimeout(poll, 20);
+      })();
+    });
+  };
 })();

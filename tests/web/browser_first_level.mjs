@@ -1,7 +1,8 @@
 // The browser build played in a real browser: headless Chromium (software WebGL 2) loads the
 // page from a loopback server and, by injected touches, plays a first start through the
-// menus to a completed level 0; the level pauses when the page is hidden; then the page is
-// reloaded and the progress must still be there.
+// menus to a completed level 0: the first tap starts sound and goes fullscreen, the pedal
+// moves the vehicle, the level pauses when the page is hidden, there is no EXIT; then the
+// page is reloaded and the progress must still be there.
 //   node tests/web/browser_first_level.mjs BUILD_WEB_FOLDER [SCREENSHOT_FOLDER]
 // Prints each step; exits 0 when every check held, 1 with the failing check otherwise.
 import fs from 'node:fs';
@@ -68,10 +69,27 @@ try {
         'sound could not be held back');
   await picture('1-first-start');
 
+  // Downloads go through the page's fetch, with the game's limits and errors.
+  const fetched = (u, max) => page.eval(`Module.fetchThroughGame(${JSON.stringify(u)}, ${max})`);
+  const indexSize = fs.statSync(path.join(folder, 'index.html')).size;
+  const good = await fetched(url + 'index.html', 1 << 20);
+  check(good.ok && good.status === 200 && good.bytes === indexSize, `a download failed: ${JSON.stringify(good)}`);
+  const missing = await fetched(url + 'no-such-file', 1 << 20);
+  check(!missing.ok && missing.error === 'HTTP 404', `a missing file: ${JSON.stringify(missing)}`);
+  const large = await fetched(url + 'index.wasm', 1000);
+  check(!large.ok && large.error === 'response larger than 1000 bytes', `over the cap: ${JSON.stringify(large)}`);
+  const outside = await fetched('http://example.com/', 1000);
+  check(!outside.ok && outside.error === 'offline', `offline: ${JSON.stringify(outside)}`);
+  step('downloads: a file, a missing one, one over the cap and an outside host as the game sees them');
+
   await game.startLevel0(step);
   const sound = await page.eval('Module.soundState()');
   step(`sound after the first touches: ${sound}`);
   check(sound === 'running', `sound did not start on the first touch (${sound})`);
+  check(await page.eval('!!document.fullscreenElement'), 'the first tap did not go fullscreen');
+  const canvas = await page.eval('[document.getElementById("canvas").width, document.getElementById("canvas").height]');
+  check(canvas[0] === width * scale && canvas[1] === height * scale,
+        `the canvas is ${canvas} pixels in fullscreen, not the screen at its pixel ratio`);
   step('the level is running');
 
   // Drive by touch: hold the accelerator.

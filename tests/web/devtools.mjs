@@ -133,7 +133,12 @@ export class Browser {
       if (this.child.exitCode !== null) resolve();
       else this.child.once('exit', resolve);
     });
-    fs.rmSync(this.profile, { recursive: true, force: true });
+    // The browser's helper processes may still be writing the profile as they go.
+    try {
+      fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+    } catch (error) {
+      console.error(`could not remove the browser profile ${this.profile}: ${error.message}`);
+    }
   }
 }
 
