@@ -49,7 +49,9 @@ fetch_sources() {
   fi
   local opts=(-o "Dir::Etc::SourceList=$apt/none.list" -o "Dir::Etc::SourceParts=$apt/parts"
     -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o "APT::Sandbox::User=$(id -un)")
-  apt-get "${opts[@]}" -qq update
+  # A third-party entry without sources fails its part of the update; Debian's are what count,
+  # and apt-get source says clearly when a package is not to be had.
+  apt-get "${opts[@]}" -qq update || echo "web: some source lists could not be read; going on" >&2
   (cd "$libs/src" && apt-get "${opts[@]}" -qq source libsdl2 bullet sqlite3 >/dev/null)
 }
 
