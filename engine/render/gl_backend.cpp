@@ -37,7 +37,7 @@ struct GlBackend::Impl {
   Window& window;
   GlErrors errors;
   GlCaps caps;
-  GlResources resources;
+  GlResources resources{caps};
   GlInstanceBuffer instances;
   GlShadowMap shadowMap;
   GlFrameTargets targets{caps};

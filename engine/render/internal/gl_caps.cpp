@@ -31,6 +31,32 @@ std::vector<int> SampleCounts() {
   return counts;
 }
 
+// Tried on a texture of its own: WebGL 2 refuses the parameter.
+bool SwizzleWorks() {
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_RED);
+  const bool works = glGetError() == GL_NO_ERROR;
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glDeleteTextures(1, &texture);
+  return works;
+}
+
+// WebGL 2 caps client waits at MAX_CLIENT_WAIT_TIMEOUT_WEBGL (0 in browsers); desktop GL and
+// ES proper have no such limit and refuse the query.
+uint64_t FenceWaitLimit() {
+  constexpr uint64_t kSecond = 1'000'000'000;
+  if (GlIsDesktop()) return kSecond;
+  constexpr GLenum kMaxClientWaitTimeoutWebGl = 0x9247;
+  GLint64 limit = 0;
+  glGetInteger64v(kMaxClientWaitTimeoutWebGl, &limit);
+  if (glGetError() != GL_NO_ERROR) return kSecond;
+  return std::min(kSecond, uint64_t(std::max<GLint64>(limit, 0)));
+}
+
 }  // namespace
 
 GlCaps GlCaps::Query(Window& window, GlErrors& errors) {
@@ -40,7 +66,10 @@ GlCaps GlCaps::Query(Window& window, GlErrors& errors) {
   caps.sampleCounts = SampleCounts();
   for (const char* cpu : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
     caps.software |= caps.renderer.find(cpu) != std::string::npos;
-  caps.esShaders = GlHasExtension("GL_ARB_ES3_compatibility") || GlVersion() >= 43;
+  caps.esShaders =
+      !GlIsDesktop() || GlHasExtension("GL_ARB_ES3_compatibility") || GlVersion() >= 43;
+  caps.swizzle = SwizzleWorks();
+  caps.maxFenceWaitNs = FenceWaitLimit();
   caps.drawInWindow = caps.software && WindowKeepsImage(window, errors);
   return caps;
 }

@@ -3,6 +3,7 @@
 // Every choice that differs between drivers (a GPU or a CPU rasterizer, the sample counts on
 // offer, GLSL ES support, whether the window keeps its image) reads it from here.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,8 +23,14 @@ struct GlCaps {
   int maxSamples = 0;
   /// Sample counts the driver offers for colour renderbuffers; empty: unknown (probe).
   std::vector<int> sampleCounts;
-  /// The context compiles GLSL ES 3.00 (phones' shaders) as well as its own.
+  /// The context compiles GLSL ES 3.00 (phones' shaders): its own, or as well as its own.
   bool esShaders = false;
+  /// Textures can swizzle their channels (not in WebGL 2, where one-channel textures go up
+  /// with their value beside a white luminance instead).
+  bool swizzle = true;
+  /// Longest wait on a fence the context allows, in nanoseconds; 0 (WebGL 2): no waits, the
+  /// browser paces the page's frames itself.
+  uint64_t maxFenceWaitNs = 1'000'000'000;
   /// On a software renderer whose window keeps its image after a swap: frames are composed
   /// in the window itself, which saves a full-screen copy each frame (see WindowKeepsImage).
   bool drawInWindow = false;

@@ -10,7 +10,8 @@ GlFrameFences::~GlFrameFences() {
 }
 
 void GlFrameFences::Throttle() {
-  constexpr GLuint64 kSecond = 1000000000;
+  if (caps_.maxFenceWaitNs == 0) return;
+  const GLuint64 kSecond = caps_.maxFenceWaitNs;
   GLsync& current = fences_[size_t(current_)];
   current = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   if (caps_.software) {

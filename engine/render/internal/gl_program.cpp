@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/internal/gl_api.h"
+#include "engine/render/internal/gl_caps.h"
 #include "engine/render/internal/gl_shaders.h"
 
 namespace sr {
@@ -46,6 +47,7 @@ GlProgram::~GlProgram() {
 
 bool GlProgram::Build(std::string_view name, std::string_view vertex, std::string_view fragment,
                       bool es, std::string* errorOut) {
+  es = es || !GlIsDesktop();
   std::string error;
   const char* stage = "vertex";
   GLuint vs = Compile(GL_VERTEX_SHADER, vertex, es, error);

@@ -15,7 +15,9 @@ class GlProgram {
   GlProgram& operator=(const GlProgram&) = delete;
 
   /// Compiles and links; false plus an error line with the compiler's log on failure (and
-  /// the log in `error` when given).
+  /// the log in `error` when given). `es` builds the GLSL ES 3.00 form, which on a desktop
+  /// context is a portability check; a context that runs only GLSL ES (WebGL 2, phones) gets
+  /// that form whatever `es` says.
   bool Build(std::string_view name, std::string_view vertex, std::string_view fragment, bool es,
              std::string* error = nullptr);
   uint32_t Id() const { return id_; }

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "engine/render/color.h"
+#include "engine/render/internal/gl_caps.h"
 #include "engine/render/internal/gl_targets.h"
 
 namespace sr {
@@ -56,9 +57,9 @@ void SetUpMeshAttributes(const GlMesh& gm) {
 }
 
 // Sampling of the bound texture: filter, mipmaps, wrap and, for one channel, white with the
-// value as alpha.
-void SetSampling(const Texture& t) {
-  if (t.Format() == TextureFormat::Alpha8) {
+// value as alpha (where the context has swizzles; else the pixels went up so).
+void SetSampling(const Texture& t, bool swizzle) {
+  if (t.Format() == TextureFormat::Alpha8 && swizzle) {
     const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
     for (int i = 0; i < 4; ++i)
       glTexParameteri(GL_TEXTURE_2D, GLenum(GL_TEXTURE_SWIZZLE_R + i), swizzle[i]);
@@ -103,7 +104,7 @@ GlTexture::~GlTexture() {
   }
 }
 
-GlResources::GlResources() : owner_(gNextOwner++) {}
+GlResources::GlResources(const GlCaps& caps) : caps_(caps), owner_(gNextOwner++) {}
 
 GlResources::~GlResources() {
   DrainGarbage();
@@ -208,13 +209,8 @@ void GlResources::UploadPixels(const Texture& t, GlTexture& gt) {
   // Pixels edited after the first upload (the font atlas as glyphs are added) go into the
   // storage it has: specifying it anew would make the driver hold a second copy until the
   // frames drawn with the old one are done.
-  if (gt.uploadedVersion > 0)
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.Width(), t.Height(), alpha ? GL_RED : GL_RGBA,
-                    GL_UNSIGNED_BYTE, t.Pixels().data());
-  else
-    glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, t.Width(), t.Height(), 0,
-                 alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, t.Pixels().data());
-  SetSampling(t);
+  UploadLevel(0, t.Width(), t.Height(), alpha, t.Pixels(), gt.uploadedVersion > 0);
+  SetSampling(t, caps_.swizzle);
   if (t.mipmaps) UploadMipmaps(t, gt.uploadedVersion > 0);
   gt.uploadedVersion = t.Version();
 }
@@ -229,15 +225,32 @@ void GlResources::UploadMipmaps(const Texture& t, bool storageMade) {
     HalveImage(from, w, h, channels, mipTo_);
     w = std::max(w / 2, 1);
     h = std::max(h / 2, 1);
-    if (storageMade)
-      glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, w, h, alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE,
-                      mipTo_.data());
-    else
-      glTexImage2D(GL_TEXTURE_2D, level, alpha ? GL_R8 : GL_RGBA8, w, h, 0,
-                   alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, mipTo_.data());
+    UploadLevel(level, w, h, alpha, mipTo_, storageMade);
     mipFrom_.swap(mipTo_);
     from = mipFrom_;
   }
+}
+
+void GlResources::UploadLevel(int level, int w, int h, bool alpha, std::span<const uint8_t> pixels,
+                              bool storageMade) {
+  GLint internal = alpha ? GL_R8 : GL_RGBA8;
+  GLenum format = alpha ? GL_RED : GL_RGBA;
+  const void* data = pixels.data();
+  if (alpha && !caps_.swizzle) {
+    // Luminance and alpha samples as (L, L, L, A): white, with the value as alpha.
+    alphaPairs_.resize(pixels.size() * 2);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+      alphaPairs_[2 * i] = 255;
+      alphaPairs_[2 * i + 1] = pixels[i];
+    }
+    internal = GL_LUMINANCE_ALPHA;
+    format = GL_LUMINANCE_ALPHA;
+    data = alphaPairs_.data();
+  }
+  if (storageMade)
+    glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, w, h, format, GL_UNSIGNED_BYTE, data);
+  else
+    glTexImage2D(GL_TEXTURE_2D, level, internal, w, h, 0, format, GL_UNSIGNED_BYTE, data);
 }
 
 GLuint GlResources::TextureName(const Texture* t) {

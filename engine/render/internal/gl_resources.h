@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/render/gpu_resource.h"
@@ -14,6 +15,8 @@
 #include "engine/render/texture.h"
 
 namespace sr {
+
+struct GlCaps;
 
 // Interleaved mesh vertex on the GPU.
 struct GpuVertex {
@@ -56,7 +59,8 @@ class GlTexture final : public GpuResource {
 
 class GlResources {
  public:
-  GlResources();
+  /// `caps` are filled in before the first texture is prepared.
+  explicit GlResources(const GlCaps& caps);
   ~GlResources();
   GlResources(const GlResources&) = delete;
   GlResources& operator=(const GlResources&) = delete;
@@ -77,12 +81,16 @@ class GlResources {
   void UploadMesh(const Mesh& m, GlMesh& gm);
   void UploadPixels(const Texture& t, GlTexture& gt);
   void UploadMipmaps(const Texture& t, bool storageMade);
+  // One level of the bound texture, new storage or into the storage made before.
+  void UploadLevel(int level, int w, int h, bool alpha, std::span<const uint8_t> pixels,
+                   bool storageMade);
 
+  const GlCaps& caps_;
   uint64_t owner_;
   std::shared_ptr<GlGarbage> garbage_ = std::make_shared<GlGarbage>();
   GLuint white_ = 0;
   std::vector<GpuVertex> scratch_;
-  std::vector<uint8_t> mipFrom_, mipTo_;
+  std::vector<uint8_t> mipFrom_, mipTo_, alphaPairs_;
 };
 
 }  // namespace sr
