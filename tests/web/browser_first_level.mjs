@@ -4,11 +4,12 @@
 // moves the vehicle, the level pauses when the page is hidden, there is no EXIT; then the
 // page is reloaded and the progress must still be there.
 //   node tests/web/browser_first_level.mjs BUILD_WEB_FOLDER [SCREENSHOT_FOLDER]
-// Prints each step; exits 0 when every check held, 1 with the failing check otherwise.
+// Prints each step; exits 0 when every check held, 1 with the failing check otherwise, 77
+// (skipped) when there is no page or browser and SKYRAMP_REQUIRE_WEB is not 1.
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { needWebSocket, launch } from './devtools.mjs';
+import { findChromium, needWebSocket, launch } from './devtools.mjs';
 import { GamePage } from './game_page.mjs';
 import { pictureDetail } from './png.mjs';
 import { serve } from '../../web/serve.mjs';
@@ -17,10 +18,16 @@ await needWebSocket();
 
 const folder = process.argv[2];
 const shots = process.argv[3] || '';
-if (!folder || !fs.existsSync(path.join(folder, 'index.html'))) {
-  console.error(`no page in ${folder}: build it with ./scripts/web.sh`);
-  process.exit(1);
-}
+// Without the page or a browser: a failure where they are required (./scripts/test.sh, CI),
+// else a skip (ctest's code 77) that says what is missing.
+const unable = (why) => {
+  const required = process.env.SKYRAMP_REQUIRE_WEB === '1';
+  console.error(`${required ? 'FAILED' : 'skipped'}: ${why}`);
+  process.exit(required ? 1 : 77);
+};
+if (!folder || !fs.existsSync(path.join(folder, 'index.html')))
+  unable(`no page in ${folder}: build it with ./scripts/web.sh`);
+if (!findChromium()) unable('no chromium: ./scripts/install-deps.sh web installs it');
 if (shots) fs.mkdirSync(shots, { recursive: true });
 
 // The page's size in CSS pixels; a device pixel ratio of 2, as on a phone.
