@@ -134,10 +134,17 @@ export class Browser {
       else this.child.once('exit', resolve);
     });
     // The browser's helper processes may still be writing the profile as they go.
-    try {
-      fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
-    } catch (error) {
-      console.error(`could not remove the browser profile ${this.profile}: ${error.message}`);
+    for (let attempt = 1; ; ++attempt) {
+      try {
+        fs.rmSync(this.profile, { recursive: true, force: true });
+        break;
+      } catch (error) {
+        if (attempt === 20) {
+          console.error(`could not remove the browser profile ${this.profile}: ${error.message}`);
+          break;
+        }
+        await new Promise((r) => setTimeout(r, 250));
+      }
     }
   }
 }
