@@ -2,7 +2,8 @@
 // page from a loopback server and, by injected touches, plays a first start through the
 // menus to a completed level 0: the first tap starts sound and goes fullscreen, the pedal
 // moves the vehicle, the level pauses when the page is hidden, there is no EXIT; then the
-// page is reloaded and the progress must still be there.
+// page is reloaded, and its tab closed and another opened, and the progress must still be
+// there.
 //   node tests/web/browser_first_level.mjs BUILD_WEB_FOLDER [SCREENSHOT_FOLDER]
 // Prints each step; exits 0 when every check held, 1 with the failing check otherwise, 77
 // (skipped) when there is no page or browser and SKYRAMP_REQUIRE_WEB is not 1.
@@ -145,7 +146,19 @@ try {
   const shown = (await game.describe('Canvas/MainPanel/Coins')).text;
   check(shown === String(kept.coins), `the menu shows ${shown} coins, not ${kept.coins}`);
   await picture('4-after-reload');
-  check(page.errors.length === 0, `the page threw: ${page.errors.join('; ')}`);
+
+  // The tab closed and a new one opened: the progress is the browser's, not the page's.
+  const thrown = [...page.errors];
+  await browser.send('Target.closeTarget', { targetId: page.targetId });
+  page = await browser.open(url + '?offline', { width, height, scale });
+  game = new GamePage(page, width, height);
+  await game.untilActive('Canvas/MainPanel/Play', 90000);
+  const reopened = { coins: await game.stored('Coins'), unlocked: await game.stored('Mode0LevelsUnlocked') };
+  check(reopened.coins === kept.coins && reopened.unlocked === kept.unlocked,
+        `the progress was lost with the closed tab: now ${JSON.stringify(reopened)}`);
+  step('a new tab after the old one was closed has the progress');
+  thrown.push(...page.errors);
+  check(thrown.length === 0, `the page threw: ${thrown.join('; ')}`);
   step('passed');
 } catch (error) {
   code = 1;
