@@ -10,6 +10,9 @@ GlFrameFences::~GlFrameFences() {
 }
 
 void GlFrameFences::Throttle() {
+  // WebGL 2 allows no waits. There the frame's error read (GlBackend::Present), a round trip
+  // to the browser's GPU process, holds the page to the frame being drawn; measured on a CPU
+  // renderer, a page without it drew a quarter fewer frames.
   if (caps_.maxFenceWaitNs == 0) return;
   const GLuint64 kSecond = caps_.maxFenceWaitNs;
   GLsync& current = fences_[size_t(current_)];
