@@ -1,5 +1,6 @@
 #include "app/level_autoplay.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -29,6 +30,7 @@
 #include "vehicles/autopilot.h"
 #include "vehicles/autopilot_route.h"
 #include "vehicles/m_vehicle_controller.h"
+#include "vehicles/m_vehicle_controller_ai.h"
 
 namespace sr {
 namespace {
@@ -68,21 +70,37 @@ void Trace(std::ostream& out, double t, const Object& vehicle, const Autopilot& 
     if (!c.infoList || &c.infoList->GetObject() == &vehicle) continue;
     const Vec3 q = c.infoList->GetTransform().Position();
     const auto* op = c.infoList->GetObject().GetComponent<VehiclePhysics>();
-    out << fmt::format("    {} ({:6.1f} {:4.1f} {:6.1f}) {:5.1f} km/h lap {} rank {}\n",
-                       c.infoList->GetObject().Name(), q.x, q.y, q.z, op ? op->Speed() : 0.0f,
+    const auto* ai = c.infoList->GetObject().GetComponent<M_VehicleControllerAI>();
+    out << fmt::format("    {} ({:6.1f} {:4.1f} {:6.1f}) yaw {:5.1f} {:5.1f} km/h lap {} rank {}",
+                       c.infoList->GetObject().Name(), q.x, q.y, q.z,
+                       c.infoList->GetTransform().EulerAngles().y, op ? op->Speed() : 0.0f,
                        c.infoList->lapNo, c.infoList->rank);
+    if (ai)
+      out << fmt::format("  marker {} steer {:5.2f} assist {:5.2f} off line {:5.1f}",
+                         ai->isInTrigger, ai->steerInputUser, ai->steerInputAI, ai->LineOffset());
+    out << "\n";
   }
 }
 
 }  // namespace
 
 std::string AutoplayReport::Json() const {
-  return fmt::format(
+  std::string out = fmt::format(
       "{{\"level\": {}, \"mode\": {}, \"vehicle\": {}, \"result\": \"{}\", \"time_used_s\": "
       "{:.1f}, \"coins\": {}, \"checkpoints\": {}, \"simulated_seconds\": {:.1f}, "
-      "\"wall_seconds\": {:.2f}}}",
+      "\"wall_seconds\": {:.2f}",
       level, mode, vehicle, complete ? "complete" : "fail", timeUsed, coins, checkpoints,
       simulatedSeconds, wallSeconds);
+  if (!opponents.empty()) {
+    out += ", \"opponents\": [";
+    for (size_t i = 0; i < opponents.size(); ++i) {
+      const AutoplayOpponent& o = opponents[i];
+      out += fmt::format("{}{{\"laps\": {}, \"finished\": {}, \"time_s\": {:.1f}}}", i ? ", " : "",
+                         o.laps, o.finished, o.time);
+    }
+    out += "]";
+  }
+  return out + "}";
 }
 
 AutoplayReport RunAutoplay(Engine& engine, const AutoplayRequest& request) {
@@ -147,8 +165,31 @@ AutoplayReport RunAutoplay(Engine& engine, const AutoplayRequest& request) {
     if (auto* ui = engine.Service<UiSystem>()) undrawn.push_back(ui);
     for (Subsystem* s : undrawn) engine.RemoveSubsystem(*s);
   }
+  // The race's drivers, in grid order; the race clock starts when they are switched on.
+  std::vector<M_VehicleControllerAI*> racers;
+  for (Component* c : info->aiDrivers)
+    if (auto* ai = dynamic_cast<M_VehicleControllerAI*>(c)) racers.push_back(ai);
+  report.opponents.resize(racers.size());
+  double go = -1.0;
+  const int laps = std::max(info->laps, 1);
+  auto followRace = [&] {
+    if (go < 0.0 && !racers.empty() && racers.front()->Enabled()) go = time.GameTime();
+    for (size_t i = 0; i < racers.size(); ++i) {
+      AutoplayOpponent& o = report.opponents[i];
+      if (o.finished) continue;
+      o.laps = racers[i]->currentLap;
+      o.finished = o.laps >= laps;
+      o.time = go < 0.0 ? 0.0f : float(time.GameTime() - go);
+    }
+  };
+  auto raceOver = [&] {
+    return std::all_of(report.opponents.begin(), report.opponents.end(),
+                       [](const AutoplayOpponent& o) { return o.finished; });
+  };
+
   std::string reason;
   double nextTrace = start;
+  double ended = -1.0;
   Object* vehicle = gm->vehicleObj;
   while (true) {
     engine.Frame(request.frameStep);
@@ -161,31 +202,34 @@ AutoplayReport RunAutoplay(Engine& engine, const AutoplayRequest& request) {
       nextTrace += request.traceEvery;
       Trace(*request.trace, time.GameTime() - start, *vehicle, driver, *gm, *info);
     }
+    followRace();
+    if (ended >= 0.0) {
+      // The player's run is over; the opponents race on to their finish.
+      if (raceOver() || time.GameTime() - ended > double(AutoplayReport::kRaceRunOn)) break;
+      continue;
+    }
     if (gm->win && !won) {
       won = true;
       report.timeUsed = clock();
     }
     if (gm->isGameOver) {
       if (!gm->win) reason = "the level failed";
-      break;
-    }
-    if (gm->gameover && !gm->win && info->finish) {
+    } else if (gm->gameover && !gm->win && info->finish) {
       // A hurdle hit: the finish line can no longer win the level.
       reason = "the level was lost (a hurdle)";
-      break;
-    }
-    if (time.GameTime() - start > double(limit + kMargin)) {
+    } else if (time.GameTime() - start > double(limit + kMargin)) {
       reason = "out of time";
-      break;
+    } else {
+      continue;
     }
-  }
-  if (gm) {
     if (!won) report.timeUsed = clock();
     report.complete = gm->win && gm->isGameOver;
     report.coins = gm->CollectCoins;
     report.checkpoints = gm->CollectCheckPoint;
+    ended = time.GameTime();
+    if (raceOver()) break;
   }
-  report.simulatedSeconds = time.GameTime() - start;
+  report.simulatedSeconds = (ended >= 0.0 ? ended : time.GameTime()) - start;
   for (Subsystem* s : undrawn) engine.AddSubsystem(*s);
   return finish(report.complete ? "" : reason);
 }

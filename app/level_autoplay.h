@@ -4,10 +4,16 @@
 //   {"level": 0, "mode": 0, "vehicle": 0, "result": "complete", "time_used_s": 41.2,
 //    "coins": 12, "checkpoints": 5, "simulated_seconds": 52.3, "wall_seconds": 0.21}
 // "time_used_s" is the level clock's time used when the level was won (or when it ended);
-// "coins" the counted pickups of the level; "checkpoints" the checkpoints passed.
+// "coins" the counted pickups of the level; "checkpoints" the checkpoints passed. In a race
+// level the line ends with the opponents, in grid order:
+//   ..., "opponents": [{"laps": 2, "finished": true, "time_s": 88.1}, ...]}
+// "laps" the laps each drove, "finished" whether it drove them all, "time_s" the seconds from
+// the start signal to its finish (or to the end of the run). The run goes on after the
+// player's result until every opponent has finished, for at most kRaceRunOn seconds.
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace sr {
 
@@ -29,7 +35,17 @@ struct AutoplayRequest {
   float traceEvery = 1.0f;
 };
 
+/// One race opponent's race, for the report.
+struct AutoplayOpponent {
+  int laps = 0;
+  bool finished = false;
+  float time = 0.0f;
+};
+
 struct AutoplayReport {
+  /// Seconds the run goes on past the player's result for the opponents to finish.
+  static constexpr float kRaceRunOn = 60.0f;
+
   int level = 0;
   int mode = 0;
   int vehicle = 0;
@@ -41,6 +57,8 @@ struct AutoplayReport {
   double wallSeconds = 0.0;
   /// Of the wall time, the part spent building the gameplay scene, seconds.
   double loadSeconds = 0.0;
+  /// The race's opponents (empty outside race levels).
+  std::vector<AutoplayOpponent> opponents;
   /// Why the run failed, for the log ("timed out", "hurdle hit", ...); empty on success.
   std::string reason;
 

@@ -86,6 +86,8 @@ constexpr float kGroundLevel = 0.3f;
 // An enemy or opponent car's body collider and the height it is put at over the road.
 constexpr Vec3 kCarSize{1.8f, 0.9f, 4.2f};
 constexpr float kCarHeight = 0.7f;
+// Metres before a turn's entry at which its lap checkpoint stands.
+constexpr float kLapCheckpointLead = 10.0f;
 // An enemy stays parked until the player's vehicle comes this close, metres.
 constexpr float kEnemyWakeDistance = 90.0f;
 
@@ -987,7 +989,9 @@ class LevelBuild {
 
   void BuildRace(Object& root, Object& vehicles, LevelRoot& info) {
     if (level_.opponents.empty() && level_.laps <= 1) return;
-    // Lap checkpoints: the start line and the start of every turn, in driving order.
+    // Lap checkpoints: the start line and just before every turn, in driving order. A
+    // checkpoint inside a turn marker would end the drivers' turn assist as they leave its
+    // volume, so each sits on the piece before the turn, clear of the marker.
     Object& lap = Make(&root, "LapCheckpoints");
     auto& trackInfo = lap.AddComponent<TrackInfo>();
     trackInfo.checkPoints = &lap;
@@ -1000,13 +1004,14 @@ class LevelBuild {
     };
     add(0, std::min(12.0f, level_.track.front().Length() * 0.5f));
     for (int i = 1; i < track_.PieceCount(); ++i)
-      if (level_.track[size_t(i)].kind == PieceKind::Turn) add(i, 1.0f);
+      if (level_.track[size_t(i)].kind == PieceKind::Turn) {
+        const float before = level_.track[size_t(i - 1)].Length();
+        add(i - 1, std::max(before - kLapCheckpointLead, before * 0.5f));
+      }
     for (size_t c = 0; c < chain.size(); ++c)
       chain[c]->AddComponent<LapTriggerScript>().nextTrigger = chain[(c + 1) % chain.size()];
-    // The lap's route as waypoint data for drivers that follow points.
-    auto& points = lap.AddComponent<AutoDrive>();
-    for (const AutopilotWaypoint& w : track_.RouteFrom(0.0f, 1e9f))
-      points.Points.push_back(w.position);
+    // The lap's centre line as waypoint data: the race drivers keep their lanes along it.
+    lap.AddComponent<AutoDrive>().Points = track_.CentreLine();
     info.lapCheckpoints = &lap;
     info.trackInfo = &trackInfo;
     info.laps = std::max(1, level_.laps);
@@ -1019,7 +1024,7 @@ class LevelBuild {
       TrackPose pose{start.position - kUp * LevelTrack::kSpawnHeight +
                          start.Forward() * (-o.behind) + start.Right() * o.offset,
                      start.heading};
-      Object& car = Car(vehicles, fmt::format("Opponent{}", k++), pose, o.color, 180.0f);
+      Object& car = Car(vehicles, fmt::format("Opponent{}", k++), pose, o.color, o.speed);
       const Vec3 at = car.GetTransform().Position() + origin_;
       const Quat rot = pose.Rotation();
       auto node = [&](const char* n, Vec3 local) { return &Make(&car, n, at + rot * local, rot); };

@@ -577,10 +577,11 @@ std::optional<LevelDef> LevelFile::Parse(std::string_view json, std::string_view
           r.Error(base, "must be an object");
           continue;
         }
-        r.UnknownKeys(o, base, {"offset", "behind", "color"});
+        r.UnknownKeys(o, base, {"offset", "behind", "color", "speed"});
         r.Number(o, base, "offset", def.offset, -20.0f, 20.0f, true);
         r.Number(o, base, "behind", def.behind, 0.0f, 60.0f, true);
         r.Color(o, base, "color", def.color);
+        r.Number(o, base, "speed", def.speed, 30.0f, 180.0f, false);
         level.opponents.push_back(def);
       }
     }

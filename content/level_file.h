@@ -152,11 +152,16 @@ struct TrackPiece {
 };
 
 /// A race opponent on the starting grid, placed relative to the start.
+/// Speed limit of a race opponent when its file gives none, km/h.
+inline constexpr float kDefaultOpponentSpeed = 70.0f;
+
 struct OpponentDef {
   /// Metres right of the start and behind it.
   float offset = 0.0f;
   float behind = 0.0f;
   Vec4 color{0.2f, 0.3f, 0.8f, 1.0f};
+  /// The driver's speed limit, km/h: what it can hold through the level's turns.
+  float speed = kDefaultOpponentSpeed;
 };
 
 struct LevelDef {

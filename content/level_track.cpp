@@ -376,6 +376,19 @@ std::vector<AutopilotWaypoint> LevelTrack::Route() const {
   return out;
 }
 
+std::vector<Vec3> LevelTrack::CentreLine() const {
+  std::vector<Vec3> out;
+  for (int i = 0; i < PieceCount(); ++i) {
+    const float len = level_->track[size_t(i)].Length();
+    const float step =
+        level_->track[size_t(i)].kind == PieceKind::Turn ? kTurnRouteStep : kRouteStep;
+    const int steps = std::max(1, int(std::ceil(len / step)));
+    for (int k = 0; k < steps; ++k)
+      out.push_back(PoseAt(i, len * float(k) / float(steps)).position);
+  }
+  return out;
+}
+
 std::vector<AutopilotWaypoint> LevelTrack::RouteFrom(float distance, float speed) const {
   std::vector<AutopilotWaypoint> out;
   AppendRoute(out, distance, speed);

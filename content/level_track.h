@@ -92,6 +92,9 @@ class LevelTrack {
   /// A route from `distance` m along the first lap to the end, capped at `speed` km/h (an
   /// enemy's drive).
   std::vector<AutopilotWaypoint> RouteFrom(float distance, float speed) const;
+  /// One lap of the road's centre line on the ground plan, a point every few metres (one
+  /// closed loop when the track is a lap race).
+  std::vector<Vec3> CentreLine() const;
   /// A ramp's profile: points (metres along, height over its start) joined by straight
   /// parts. A kicker eases in over its first 40 % (a quarter of the rise), then climbs at its
   /// take-off angle; a landing slope falls evenly.

@@ -1,6 +1,7 @@
 #include "vehicles/m_vehicle_controller_ai.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/geometric.hpp>
 
@@ -14,6 +15,7 @@
 #include "engine/render/particle_system.h"
 #include "gameplay/turn_angle_trigger.h"
 #include "platform/vehicle_physics.h"
+#include "vehicles/auto_drive.h"
 #include "vehicles/body_bounce.h"
 #include "vehicles/race_laps.h"
 #include "vehicles/turn_assist.h"
@@ -40,6 +42,11 @@ void M_VehicleControllerAI::Start() {
   if (Object* checkPoints = RaceLaps::CheckPoints(car)) {
     totalCheckPoints = int(checkPoints->Children().size());
     nextLapTrigger = checkPoints->Children().front();
+    // The lap's line, when the level lays one: the driver keeps the lane of its grid slot.
+    if (const auto* line = checkPoints->GetComponent<AutoDrive>()) {
+      lane_.SetLine(&line->Points);
+      lane_.TakeLane(m_Transform->Position());
+    }
   }
   currentAccel = kThrottle;
 }
@@ -70,10 +77,14 @@ void M_VehicleControllerAI::Update() {
 
   if (onVerge)
     steerInputUser = verge;
-  else if (rayWants)
-    steerInputUser = raySteer;
+  else if (avoiding_)
+    steerInputUser = SwerveSteer(raySteer);
+  else if (lane_.HasLine())
+    // Along a line the side rays push the car over within its lane keeping, which holds it
+    // on the road.
+    steerInputUser = std::clamp(raySteer + CourseSteer(), -1.0f, 1.0f);
   else
-    steerInputUser = isInTrigger ? 0.0f : CourseSteer();
+    steerInputUser = rayWants ? raySteer : CourseSteer();
 
   // Written also after the last lap, into the switched-off component.
   if (VehiclePhysics* vehicle = vehicleControl.Get()) {
@@ -158,6 +169,11 @@ bool M_VehicleControllerAI::StillAvoiding(float dt) {
   avoidTimer_ -= dt;
   const Vec3 to = avoidPoint_ - m_Transform->Position();
   const float ahead = glm::dot(to, m_Transform->Forward());
+  if (lane_.HasLine()) {
+    // Along the line the swerve holds the far lane until the hurdle is behind the car.
+    if (ahead < -kAvoidClearance || avoidTimer_ <= 0.0f) avoiding_ = false;
+    return avoiding_;
+  }
   const float side = glm::dot(to, m_Transform->Right());
   // Swerving right leaves the hurdle on the left (negative side), and the other way round.
   const bool clear = avoidSteer_ > 0.0f ? side < -kAvoidClearance : side > kAvoidClearance;
@@ -203,13 +219,44 @@ bool M_VehicleControllerAI::CastRays(float dt, float& steer) {
   return false;
 }
 
-float M_VehicleControllerAI::CourseSteer() const {
+float M_VehicleControllerAI::CourseSteer() {
   if (!m_Transform) return 0.0f;
+  const Rigidbody* rb = Body();
+  if (lane_.HasLine()) {
+    const Vec3 v = rb ? rb->Velocity() : Vec3(0.0f);
+    const float yawRate = rb ? rb->AngularVelocity().y * kRadToDeg : 0.0f;
+    return lane_.Steer(m_Transform->Position(), m_Transform->EulerAngles().y, yawRate,
+                       glm::length(Vec3(v.x, 0.0f, v.z)), SteerLock());
+  }
+  // Inside a marker without a line the assist steers alone.
+  if (isInTrigger) return 0.0f;
   float error = DeltaAngle(m_Transform->EulerAngles().y, targetAngle);
   // Steer for where the heading will be a moment from now, so the car settles on its course
   // instead of swinging across it.
-  if (const Rigidbody* rb = Body()) error -= rb->AngularVelocity().y * kRadToDeg * kCourseLead;
+  if (rb) error -= rb->AngularVelocity().y * kRadToDeg * kCourseLead;
   return std::clamp(error / kCourseFullError, -1.0f, 1.0f) * kCourseSteer;
+}
+
+float M_VehicleControllerAI::SwerveSteer(float raySteer) {
+  if (!lane_.HasLine() || !m_Transform) return raySteer;
+  // A hurdle stands on one half of the road: the lane keeping takes the car to a lane on the
+  // other half (its own when that is already there) until the hurdle is behind it.
+  const float side = avoidSteer_ > 0.0f ? 1.0f : -1.0f;
+  const float far = side * lane_.lane >= kAvoidLane ? lane_.lane : side * kAvoidLane;
+  const Rigidbody* rb = Body();
+  const Vec3 v = rb ? rb->Velocity() : Vec3(0.0f);
+  const float yawRate = rb ? rb->AngularVelocity().y * kRadToDeg : 0.0f;
+  return lane_.Steer(m_Transform->Position(), m_Transform->EulerAngles().y, yawRate,
+                     glm::length(Vec3(v.x, 0.0f, v.z)), SteerLock(), far, kSwerveGain);
+}
+
+float M_VehicleControllerAI::SteerLock() const {
+  const VehiclePhysics* vehicle = vehicleControl.Get();
+  if (!vehicle) return 30.0f;
+  // The physics component's lock eases from its standstill value to its high-speed one.
+  const float ease = Clamp01(std::fabs(vehicle->ForwardSpeed()) /
+                             std::max(vehicle->carSettings.forwardSpeedLimit, 1.0f));
+  return Lerp(vehicle->tuning.maxSteerAngle, vehicle->tuning.highSpeedSteerAngle, ease);
 }
 
 // ---- Turn assist --------------------------------------------------------------------------------

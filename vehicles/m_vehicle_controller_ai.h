@@ -17,9 +17,14 @@
 //    surfaces (road, verge and turn tags) never block.
 //  - Side rays, 5 m: an obstacle on the left steers +0.5, on the right -0.5; both cancel.
 //  - A swerve beats the side rays; inside a marker a verge correction of the probe beats both.
-//    With no ray asking to steer, outside markers the driver steers back onto its course, the
-//    heading of the last marker (the start heading before the first), so a swerve ends
-//    straight on the lane again.
+//
+// Course keeping, the driver's own steering when no verge or swerve asks: when the level lays
+// the lap's centre line (AutoDrive points on the lap checkpoints' parent), the driver keeps
+// the lane of its grid slot along it (LaneKeeping), in and out of markers, and the side rays
+// add their share to it, so a car pushed over by a neighbour stays on the road; a hurdle
+// swerve takes a lane on the other half of the road until the hurdle is behind. Without a
+// line, outside markers it steers back onto the heading of the last marker (the start heading
+// before the first), the side rays win over that, and inside markers the assist steers alone.
 //
 // Steering input := steerInputUser + steerInputAI; throttle input := currentAccel, or 0 while
 // the way is blocked.
@@ -31,6 +36,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "vehicles/hurdle_spin.h"
+#include "vehicles/lane_keeping.h"
 
 namespace sr {
 
@@ -55,6 +61,11 @@ class M_VehicleControllerAI : public Behaviour {
   /// A hurdle swerve lasts until the edge of the hurdle last seen is this far (m) to the side
   /// of the car's centre line, or is behind, or kAvoidMax seconds have passed.
   static constexpr float kAvoidClearance = 2.0f;
+  /// Metres off the lap's line, on the half of the road away from a hurdle, of the lane a
+  /// swerve takes.
+  static constexpr float kAvoidLane = 2.0f;
+  /// Gain (1/s) with which a swerve closes on that lane: the hurdle is seen 20 m ahead.
+  static constexpr float kSwerveGain = 3.0f;
   static constexpr float kAvoidMax = 1.5f;
   /// Metres behind a car within which the driver brakes even when not closing in.
   static constexpr float kCarGap = 8.0f;
@@ -152,6 +163,11 @@ class M_VehicleControllerAI : public Behaviour {
   /// The body bounce on `body`, for ever.
   Routine BodyAnim();
 
+  /// Metres the car is right of its lane on the lap's line (0 without one).
+  float LaneError() const { return lane_.LaneError(); }
+  /// Metres right of the lap's line (0 without one).
+  float LineOffset() const { return lane_.Offset(); }
+
   void Start() override;
   void Update() override;
   void OnTriggerEnter(Collider& other) override;
@@ -174,13 +190,18 @@ class M_VehicleControllerAI : public Behaviour {
   /// The surface probe: true and the verge correction when the vehicle is on a verge strip.
   bool ProbeSurface(float& verge);
   void ApplyReleaseRule();
-  float CourseSteer() const;
+  float CourseSteer();
+  /// Degrees the front wheels turn at full steering at the present speed.
+  float SteerLock() const;
+  /// The steering of a hurdle swerve (`raySteer` without a line).
+  float SwerveSteer(float raySteer);
   void Arm(TurnAngleTrigger& marker);
   void PassCheckPoint(Object& checkpoint);
   bool IsSurface(const Object& o) const;
   bool IsCar(const Object& o) const;
 
   HurdleSpin spin_;
+  LaneKeeping lane_;
   // The marker the assist was armed from: its steerAmount keeps the stay law going while
   // `tat` is none (a coin or checkpoint volume entered inside the marker).
   float armedSteerAmount_ = 0.0f;

@@ -20,7 +20,9 @@
 #include "gameplay/spikes_death.h"
 #include "gameplay/track_info.h"
 #include "gameplay/turn_angle_trigger.h"
+#include "platform/vehicle_physics.h"
 #include "tests/support/gamescene_fixture.h"
+#include "vehicles/auto_drive.h"
 #include "vehicles/autopilot_route.h"
 
 namespace sr::testing {
@@ -124,6 +126,79 @@ TEST_F(LevelsBuilder, AChosenLevelHandsItsNumbersToTheLevelManager) {
   EXPECT_EQ(Gm().levelreward, defs[25].reward);
   Choose(9);  // the wreck of the fleeing car is the last step
   EXPECT_EQ(Gm().totalcheckpoint, Count(defs[9], LevelObjectKind::Checkpoint) + 1);
+}
+
+// Each race's drivers arm their turn assist in a marker and lose it on leaving any volume:
+// a lap checkpoint inside a marker ends the assist mid-turn. Every turn has its checkpoint
+// before it, clear of the marker; the drivers keep their lanes along the lap's centre line
+// at the speeds their level file gives them.
+TEST_F(LevelsBuilder, RaceCheckpointsStandClearOfTheTurnsAndTheDriversHaveALine) {
+  // World-space box of a box collider whose object turns only about the vertical.
+  struct Box {
+    Vec3 lo, hi;
+  };
+  auto box = [](const Object& o) {
+    const auto* c = o.GetComponent<BoxCollider>();
+    const Vec3 half = c->Size() * 0.5f;
+    const Transform& t = o.GetTransform();
+    const Vec3 x = glm::abs(t.Right() * half.x), y = glm::abs(t.Up() * half.y),
+               z = glm::abs(t.Forward() * half.z);
+    const Vec3 e = x + y + z, centre = t.TransformPoint(c->Center());
+    return Box{centre - e, centre + e};
+  };
+  auto overlap = [](const Box& a, const Box& b) {
+    return glm::all(glm::lessThan(a.lo, b.hi)) && glm::all(glm::lessThan(b.lo, a.hi));
+  };
+  int races = 0;
+  for (const LevelDef& def : defs) {
+    if (def.opponents.empty()) continue;
+    SCOPED_TRACE(def.origin);
+    ++races;
+    Choose(def.index);
+    const auto& info = *Root(def.index).GetComponent<LevelRoot>();
+    ASSERT_NE(info.lapCheckpoints, nullptr);
+    std::vector<const Object*> markers;
+    std::vector<const Object*> stack{&Root(def.index)};
+    while (!stack.empty()) {
+      const Object* o = stack.back();
+      stack.pop_back();
+      if (o->GetComponent<TurnAngleTrigger>()) markers.push_back(o);
+      for (const Object* c : o->Children()) stack.push_back(c);
+    }
+    int turns = 0;
+    for (const TrackPiece& p : def.track) turns += p.kind == PieceKind::Turn ? 1 : 0;
+    EXPECT_EQ(int(markers.size()), turns);
+    EXPECT_EQ(int(info.lapCheckpoints->Children().size()), turns + 1) << "the start and each turn";
+    for (const Object* cp : info.lapCheckpoints->Children())
+      for (const Object* m : markers)
+        EXPECT_FALSE(overlap(box(*cp), box(*m))) << cp->Name() << " reaches into " << m->Path();
+
+    const auto* line = info.lapCheckpoints->GetComponent<AutoDrive>();
+    ASSERT_NE(line, nullptr);
+    ASSERT_GT(line->Points.size(), 20u);
+    const LevelTrack track(def);
+    float along = 0.0f;
+    for (size_t i = 0; i < line->Points.size(); ++i) {
+      const Vec3 p = line->Points[i];
+      if (i > 0) along += glm::length(p - line->Points[i - 1]);
+      // Over a gap there is no road, and its far lip is the landing's edge.
+      float at = 0.0f;
+      const int piece = track.PieceAt(along, at);
+      const bool afterGap = piece > 0 && def.track[size_t(piece - 1)].kind == PieceKind::Gap;
+      if (def.track[size_t(piece)].kind == PieceKind::Gap || (afterGap && at < 1.5f)) continue;
+      const Object* below = Below(p);
+      ASSERT_NE(below, nullptr) << p.x << " " << p.z;
+      EXPECT_TRUE(below->CompareTag("Road") || below->CompareTag("TurnLower") ||
+                  below->CompareTag("TurnUpper"))
+          << "the line runs on the road: " << below->Path() << " at " << along << " m";
+    }
+    for (size_t i = 0; i < def.opponents.size(); ++i) {
+      const Object& car = info.aiDrivers[i]->GetObject();
+      EXPECT_FLOAT_EQ(car.GetComponent<VehiclePhysics>()->carSettings.forwardSpeedLimit,
+                      def.opponents[i].speed);
+    }
+  }
+  EXPECT_EQ(races, 4);
 }
 
 TEST_F(LevelsBuilder, OnlyTheNextCheckpointIsShownAndThePointerFollowsIt) {
