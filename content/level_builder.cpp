@@ -940,10 +940,14 @@ class LevelBuild {
   }
 
   // A car of the level on the vehicle physics component, tagged "Opponent".
-  Object& Car(Object& parent, const std::string& name, TrackPose pose, Vec4 color,
+  // A scene root of its own, as the parts that climb a car's hierarchy expect; it waits,
+  // inactive, for its level to be activated (LevelRoot).
+  Object& Car(LevelRoot& info, const std::string& name, TrackPose pose, Vec4 color,
               float speedLimit) {
     const Vec3 at = pose.position + kUp * kCarHeight;
-    Object& car = Make(&parent, name, at, pose.Rotation());
+    Object& car = Make(nullptr, fmt::format("Level{}{}", level_.index, name), at, pose.Rotation());
+    car.SetActive(false);
+    info.vehicles.push_back(ObjectRef(&car));
     car.SetTag(kOpponentTag);
     car.AddComponent<BoxCollider>(kCarSize).SetCenter({0.0f, 0.35f, 0.0f});
     CarModel(car, at, pose.Rotation(), color);
@@ -952,14 +956,14 @@ class LevelBuild {
     return car;
   }
 
-  void BuildEnemies(Object& vehicles, LevelRoot& info, AutopilotRoute& route) {
+  void BuildEnemies(LevelRoot& info, AutopilotRoute& route) {
     int k = 0;
     for (int i = 0; i < track_.PieceCount(); ++i) {
       for (const LevelObject& o : level_.track[size_t(i)].objects) {
         if (o.kind != LevelObjectKind::Enemy) continue;
         const float distance = track_.StartDistance(i) + o.at;
         TrackPose pose = track_.PoseAt(i, o.at, o.offset);
-        Object& car = Car(vehicles, fmt::format("Enemy{}", k++), pose, o.color, o.speed + 30.0f);
+        Object& car = Car(info, fmt::format("Enemy{}", k++), pose, o.color, o.speed + 30.0f);
         const Vec3 at = car.GetTransform().Position() + origin_;
         Object& fire = Make(&car, "Fire", at + kUp * 0.8f);
         fire.AddComponent<ParticleSystem>(Flames());
@@ -987,7 +991,7 @@ class LevelBuild {
     }
   }
 
-  void BuildRace(Object& root, Object& vehicles, LevelRoot& info) {
+  void BuildRace(Object& root, LevelRoot& info) {
     if (level_.opponents.empty() && level_.laps <= 1) return;
     // Lap checkpoints: the start line and just before every turn, in driving order. A
     // checkpoint inside a turn marker would end the drivers' turn assist as they leave its
@@ -1024,7 +1028,7 @@ class LevelBuild {
       TrackPose pose{start.position - kUp * LevelTrack::kSpawnHeight +
                          start.Forward() * (-o.behind) + start.Right() * o.offset,
                      start.heading};
-      Object& car = Car(vehicles, fmt::format("Opponent{}", k++), pose, o.color, o.speed);
+      Object& car = Car(info, fmt::format("Opponent{}", k++), pose, o.color, o.speed);
       const Vec3 at = car.GetTransform().Position() + origin_;
       const Quat rot = pose.Rotation();
       auto node = [&](const char* n, Vec3 local) { return &Make(&car, n, at + rot * local, rot); };
@@ -1089,10 +1093,9 @@ class LevelBuild {
     for (const Placed& p : Place(built)) BuildObject(objects, p, serial++);
     BuildSpawners(objects);
 
-    Object& vehicles = Make(&root, "Vehicles");
     auto& route = root.AddComponent<AutopilotRoute>();
-    BuildEnemies(vehicles, info, route);
-    BuildRace(root, vehicles, info);
+    BuildEnemies(info, route);
+    BuildRace(root, info);
     route.route = track_.Route();
 
     if (level_.environment < 0) {

@@ -25,6 +25,8 @@ void LevelRoot::OnEnable() {
     MoveOn(*gm);
     return;
   }
+  for (const ObjectRef& car : vehicles)
+    if (car) car->SetActive(true);
   gm->totalcheckpoint = totalcheckpoint;
   gm->totalLaps = laps;
   if (setsReward) gm->levelreward = reward;
@@ -44,6 +46,11 @@ void LevelRoot::OnEnable() {
     }
   }
   pointed_ = -1;
+}
+
+void LevelRoot::OnDisable() {
+  for (const ObjectRef& car : vehicles)
+    if (car) car->SetActive(false);
 }
 
 void LevelRoot::MoveOn(const GameManager& gm) {

@@ -44,6 +44,9 @@ class LevelRoot : public Behaviour {
   /// The checkpoint chain in driving order, and the finish line (or null).
   std::vector<Object*> checkpoints;
   Object* finish = nullptr;
+  /// The level's other vehicles (enemies, opponents): scene roots of their own, active while
+  /// the level is (a wreck may be gone).
+  std::vector<ObjectRef> vehicles;
   /// Drivers of the level's other vehicles, off until the start signal.
   std::vector<Component*> aiDrivers;
   /// Parent of the race's lap checkpoints, in driving order, its track description and the
@@ -55,8 +58,11 @@ class LevelRoot : public Behaviour {
   /// The level's file is missing or damaged: never played (see above).
   bool damaged = false;
 
-  /// Hands the level's values to the level manager; a damaged level moves the game on.
+  /// Hands the level's values to the level manager and brings the level's vehicles; a
+  /// damaged level moves the game on.
   void OnEnable() override;
+  /// The level's vehicles go with it.
+  void OnDisable() override;
   /// Points the checkpoint pointer at the next checkpoint.
   void Update() override;
 

@@ -10,7 +10,9 @@
 //   Levels/Level0..Level26          level roots, inactive until chosen ("Start", "Track",
 //                                   "Checkpoints", "Objects", ... of the level builder)
 //   Environment0, Environment1      surroundings shared by career levels
-//   Vehicles/Vehicle0..Vehicle9     player vehicles, inactive until chosen; child 0 "Explosion"
+//   Vehicle0..Vehicle9              player vehicles, scene roots, inactive until chosen; child 0
+//                                   "Explosion"
+//   Level<N>Opponent<k>, Level<N>Enemy<k>   the levels' cars, roots, active with their level
 //   Main Camera                     the camera that follows the player: VehicleCamera (view,
 //                                   driving controls), the keyboard pedals, the gamepad, and
 //                                   the BikeCamera moneyadd turns (`rcc`), the kit's

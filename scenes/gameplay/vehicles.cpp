@@ -288,9 +288,9 @@ std::vector<ObjectRef> Viewpoints(Scene& scene, Object& car, const VehicleSpec& 
   return {ObjectRef(&hood), ObjectRef(&side)};
 }
 
-Object& BuildVehicle(GameplaySceneParts& p, Object& parent, int index, const VehicleSpec& spec) {
+Object& BuildVehicle(GameplaySceneParts& p, int index, const VehicleSpec& spec) {
   Scene& scene = p.scene;
-  Object& car = scene.CreateObject(fmt::format("Vehicle{}", index), &parent);
+  Object& car = scene.CreateObject(fmt::format("Vehicle{}", index));
   car.SetTag("Player");
   car.SetLayer(p.vehicleLayer);
   // The level manager shows the first child when the vehicle is destroyed.
@@ -356,10 +356,11 @@ Object& BuildVehicle(GameplaySceneParts& p, Object& parent, int index, const Veh
 }  // namespace
 
 void BuildGameplayVehicles(GameplaySceneParts& p) {
-  Object& root = p.scene.CreateObject("Vehicles");
+  // Each vehicle is a scene root: the parts that climb to the top of a car's hierarchy (the
+  // hurdle spin, the skid marks' velocity lead) must find the car itself.
   std::vector<Object*> vehicles;
   for (size_t i = 0; i < p.vehicleSpecs.size(); ++i)
-    vehicles.push_back(&BuildVehicle(p, root, int(i), p.vehicleSpecs[i]));
+    vehicles.push_back(&BuildVehicle(p, int(i), p.vehicleSpecs[i]));
   p.gm.vehicles = vehicles;
 }
 

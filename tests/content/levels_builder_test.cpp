@@ -94,7 +94,12 @@ TEST_F(LevelsBuilder, EveryLevelRootHoldsItsObjectsWithTheirTags) {
         {"Hurdle", Count(def, LevelObjectKind::RaceHurdle)},
         {"Opponent", Count(def, LevelObjectKind::Enemy) + int(def.opponents.size())},
     };
-    for (const auto& [tag, n] : expected) EXPECT_EQ(Tagged(root, tag), n) << tag;
+    for (const auto& [tag, n] : expected) {
+      // The level's cars are scene roots of their own, listed on the level root.
+      int tagged = Tagged(root, tag);
+      for (const ObjectRef& car : info->vehicles) tagged += car ? Tagged(*car, tag) : 0;
+      EXPECT_EQ(tagged, n) << tag;
+    }
     const int chain = Count(def, LevelObjectKind::Checkpoint) * def.laps;
     EXPECT_EQ(int(info->checkpoints.size()), chain);
     EXPECT_GT(Tagged(root, "Road"), 0);
