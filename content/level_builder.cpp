@@ -44,6 +44,7 @@
 #include "gameplay/turn_angle_trigger.h"
 #include "gameplay/wall.h"
 #include "gameplay/water_move.h"
+#include "platform/ground_surface.h"
 #include "platform/vehicle_physics.h"
 #include "vehicles/auto_drive.h"
 #include "vehicles/autopilot.h"
@@ -159,9 +160,11 @@ class LevelBuild {
         track_(level),
         shared_(std::move(palette)),
         palette_(*shared_) {
-    surfaceTag_ = SurroundingsSurfaceTag(
+    const std::string_view theme =
         level.environment >= 0 ? std::string_view(level.environment == 0 ? "meadow" : "canyon")
-                               : std::string_view(level.theme));
+                               : std::string_view(level.theme);
+    surfaceTag_ = SurroundingsSurfaceTag(theme);
+    surface_ = SurroundingsSurface(theme);
   }
 
   const LevelTrack& Track() const { return track_; }
@@ -258,7 +261,8 @@ class LevelBuild {
       const Vec3 c =
           (a + b) * 0.5f + right * (side * (w * 0.5f + kVergeWidth * 0.5f)) - up * (0.03f + 0.15f);
       Block(&group, side > 0 ? kRightVerge : kLeftVerge, c, rot, {kVergeWidth, 0.3f, len}, "verge",
-            true, surfaceTag_.c_str());
+            true, surfaceTag_.c_str())
+          .AddComponent<GroundSurface>(surface_);
     }
   }
 
@@ -418,8 +422,11 @@ class LevelBuild {
     }
     const bool ground = at0.y < kGroundLevel;
     if (ground) {
-      strip(kRightVerge, surfaceTag_.c_str(), half, half + kVergeWidth, 0.3f, "verge", true);
-      strip(kLeftVerge, surfaceTag_.c_str(), -half - kVergeWidth, -half, 0.3f, "verge", true);
+      for (Object* verge :
+           {strip(kRightVerge, surfaceTag_.c_str(), half, half + kVergeWidth, 0.3f, "verge", true),
+            strip(kLeftVerge, surfaceTag_.c_str(), -half - kVergeWidth, -half, 0.3f, "verge",
+                  true)})
+        verge->AddComponent<GroundSurface>(surface_);
     }
     if (piece.rails) {
       strip("Rail", nullptr, half, half + kRailWidth, -kRailHeight, "rail", true);
@@ -1118,6 +1125,7 @@ class LevelBuild {
   UiAnimation* fadeRed_ = nullptr;
   Vec3 origin_{0.0f};
   std::string surfaceTag_;
+  SurfaceSettings surface_;
   std::vector<std::pair<float, Object*>> spawnObjects_;
 };
 

@@ -474,6 +474,13 @@ std::string_view SurroundingsSurfaceTag(std::string_view theme) {
   return Find(theme).groundTag;
 }
 
+SurfaceSettings SurroundingsSurface(std::string_view theme) {
+  const std::string_view tag = Find(theme).groundTag;
+  if (tag == "Sand") return SurfaceSettings::Sand();
+  if (tag == "Snow") return SurfaceSettings::Snow();
+  return SurfaceSettings::Grass();
+}
+
 Object& BuildSurroundings(Scene& scene, Object* parent, std::string_view themeName,
                           const std::vector<Vec3>& keepOut, LevelPalette& palette, uint32_t seed) {
   const Theme& theme = Find(themeName);
@@ -495,19 +502,21 @@ Object& BuildSurroundings(Scene& scene, Object* parent, std::string_view themeNa
   Object& ground = scene.CreateObject("Ground", &root);
   ground.SetTag(std::string(theme.groundTag));
   ground.GetTransform().SetPosition({mid.x, -0.55f, mid.y});
-  ground.GetTransform().SetLocalScale({4000.0f, 1.0f, 4000.0f});
+  const Vec2 extent = hi - lo + Vec2(2.0f * kGroundReach);
+  ground.GetTransform().SetLocalScale({extent.x, 1.0f, extent.y});
   // Nothing lies below the ground or the sea for them to shadow, and as casters they would
   // fill the whole shadow map every frame.
   ground.AddComponent<MeshRenderer>(palette.box, palette.Material(theme.groundLook), true)
       .castShadows = false;
   ground.AddComponent<BoxCollider>();
+  ground.AddComponent<GroundSurface>(SurroundingsSurface(themeName));
 
   Scenery scenery(scene, root, palette, seed);
   if (theme.sea > 0.0f) {
     // Sea on every side beyond the shore line.
     const float s = theme.sea;
     const Vec2 size = hi - lo + Vec2(2.0f * s);
-    const float far = 2000.0f;
+    const float far = kGroundReach;
     auto sea = [&](Vec2 c, Vec2 extent) {
       scenery.Piece("Sea", {c.x, 0.02f, c.y}, {extent.x, 0.05f, extent.y}, "sea", palette.box)
           .GetComponent<MeshRenderer>()

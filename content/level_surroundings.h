@@ -10,8 +10,13 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "platform/ground_surface.h"
 
 namespace sr {
+
+/// Metres the ground (and the sea) reaches past the farthest keep-out point: beyond a level's
+/// bounds by more than any gameplay camera sees.
+inline constexpr float kGroundReach = 1800.0f;
 
 class LevelPalette;
 class Object;
@@ -19,8 +24,12 @@ class Scene;
 
 /// Tag of the ground (and of the track's verges) in a theme: "Grass", "Sand" or "Snow".
 std::string_view SurroundingsSurfaceTag(std::string_view theme);
+/// How that ground holds a car back: grass, sand or snow (off the road, all of them).
+SurfaceSettings SurroundingsSurface(std::string_view theme);
 
-/// Builds theme `theme`'s ground (its top at y = -0.05, tagged as SurroundingsSurfaceTag),
+/// Builds theme `theme`'s ground (its top at y = -0.05, tagged as SurroundingsSurfaceTag,
+/// with a GroundSurface of SurroundingsSurface), reaching far enough past `keepOut` that no
+/// camera near the track sees its edge,
 /// a LevelSky with its look, and its scenery under `parent`, keeping every piece of scenery
 /// clear of the `keepOut` points (a track's route) by at least 16 m. Unknown themes build the
 /// meadow. Returns the "Surroundings" object.

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 
@@ -105,7 +106,53 @@ void VehiclePhysics::FixedUpdate() {
     if (GetEngine().GetTime().GameTime() - spinStamp_ > 0.25) EndSpin();
     return;
   }
+  ReadGround();
   Drive(dt);
+  ResistGround(dt);
+}
+
+bool VehiclePhysics::OffRoad() const {
+  int grounded = 0;
+  for (size_t i = 0; i < 4; ++i) {
+    if (!wheels_[i] || !wheels_[i]->IsGrounded()) continue;
+    if (!ground_[i].offRoad) return false;
+    ++grounded;
+  }
+  return grounded > 0;
+}
+
+void VehiclePhysics::ReadGround() {
+  for (size_t i = 0; i < 4; ++i) {
+    WheelCollider* w = wheels_[i].Get();
+    WheelHit hit;
+    const GroundSurface* surface = nullptr;
+    if (w && w->GetGroundHit(hit) && hit.collider)
+      surface = hit.collider->GetObject().GetComponent<GroundSurface>();
+    ground_[i] = surface ? surface->settings : SurfaceSettings::Road();
+    if (!w) continue;
+    WheelSettings& ws = w->MutableSettings();
+    ws.forwardFriction.stiffness = tuning.wheel.forwardFriction.stiffness * ground_[i].grip;
+    ws.sidewaysFriction.stiffness = tuning.wheel.sidewaysFriction.stiffness * ground_[i].grip;
+  }
+}
+
+void VehiclePhysics::ResistGround(float dt) {
+  Rigidbody& body = *body_;
+  const Vec3 v = body.Velocity();
+  const float share = body.Mass() * 0.25f;
+  for (size_t i = 0; i < 4; ++i) {
+    const SurfaceSettings& g = ground_[i];
+    WheelCollider* w = wheels_[i].Get();
+    WheelHit hit;
+    if ((g.rollingResistance <= 0.0f && g.drag <= 0.0f) || !w || !w->GetGroundHit(hit)) continue;
+    // Along the ground only, against the motion, and never more than stops the wheel's share.
+    const Vec3 along = v - hit.normal * glm::dot(v, hit.normal);
+    const float speed = glm::length(along);
+    if (speed < 1e-3f) continue;
+    const float pull = g.rollingResistance * hit.force + share * g.drag * speed;
+    const float most = share * speed / std::max(dt, 1e-4f);
+    body.AddForceAtPosition(-along / speed * std::min(pull, most), hit.point);
+  }
 }
 
 void VehiclePhysics::Drive(float dt) {
@@ -198,8 +245,8 @@ void VehiclePhysics::DriveWheel(int index, const Pedals& pedals, const Drivetrai
   if (!rear) w->SetSteerAngle(steerAngle_);
   if (rear) {
     // The hand brake loosens the rear tyres' sideways grip: the tail slides.
-    float grip =
-        tuning.wheel.sidewaysFriction.stiffness * (input.handBrake ? tuning.handBrakeGrip : 1.0f);
+    float grip = tuning.wheel.sidewaysFriction.stiffness * ground_[size_t(index)].grip *
+                 (input.handBrake ? tuning.handBrakeGrip : 1.0f);
     w->MutableSettings().sidewaysFriction.stiffness = grip;
   }
 }

@@ -7,7 +7,8 @@
 // and a little air control. It never rights an overturned car (that is the game's own).
 //
 // Traction control and anti-lock brakes keep each wheel's drive and braking within what its
-// tyre can take (the hand brake still locks the rear wheels).
+// tyre can take (the hand brake still locks the rear wheels). Off-road ground (GroundSurface)
+// takes grip and holds the car back.
 //
 // Build: put it on the car object with a collider for the body and set `tuning` and
 // `carSettings` before the object is built. When it is created it takes the Rigidbody on its
@@ -20,6 +21,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "platform/ground_surface.h"
 #include "platform/vehicle_gearbox.h"
 #include "platform/vehicle_input.h"
 #include "platform/vehicle_settings.h"
@@ -58,6 +60,12 @@ class VehiclePhysics : public Behaviour {
   WheelCollider* Wheel(int index) const;
   /// True during the spin routine.
   bool Spinning() const { return spinning_; }
+  /// What the ground under wheel `index` does (GroundSurface; road where there is none), as
+  /// of the last physics step.
+  const SurfaceSettings& Ground(int index) const { return ground_[size_t(index & 3)]; }
+  /// On the ground and off the road: every wheel that touches the ground touches off-road
+  /// ground.
+  bool OffRoad() const;
 
   /// The spin routine that takes the car out of a hurdle: the body turns kinematic, the car
   /// turns a full 360 degrees to the right (`turnRight`) or left in 30 steps of 12 degrees,
@@ -87,6 +95,10 @@ class VehiclePhysics : public Behaviour {
 
   static Routine SpinSteps(Ref<VehiclePhysics> self, bool turnRight);
   void EndSpin();
+  /// Reads the ground under each wheel and sets the tyres' grip for it.
+  void ReadGround();
+  /// Rolling resistance and drag of the ground under the wheels.
+  void ResistGround(float dt);
   /// One physics step: pedals, drivetrain, steering, each wheel's drive and brakes, then the
   /// forces on the body.
   void Drive(float dt);
@@ -106,6 +118,7 @@ class VehiclePhysics : public Behaviour {
 
   Ref<Rigidbody> body_;
   std::array<Ref<WheelCollider>, 4> wheels_{};
+  std::array<SurfaceSettings, 4> ground_{};
   VehicleGearbox gearbox_;
   float speed_ = 0.0f;
   float forwardSpeed_ = 0.0f;

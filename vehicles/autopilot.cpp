@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "gameplay/game_manager.h"
 #include "platform/vehicle_physics.h"
@@ -37,11 +38,26 @@ constexpr float kStuckKmh = 3.0f;
 constexpr float kStuckSeconds = 1.6f;
 constexpr float kReverseSeconds = 1.4f;
 // Ramming: drive this much faster than the target once close; after a hit (centres this
-// close, metres) drop back this much for a moment. A target left behind within kWaitRange is
+// close, metres) drop back this much slower than it. A target left behind within kWaitRange is
 // waited for at kWaitKmh, in its way.
-constexpr float kRamExtraKmh = 35.0f;
+constexpr float kRamExtraKmh = 200.0f;
+// Metres of run-up it drops back to after a hit (for at most kRamCooldown seconds).
+constexpr float kRunUp = 40.0f;
+// Overtaking a slower car: looked for along a ray from this far ahead of the centre and this
+// high, this long; passed this many metres to the side, for this long after last seen.
+constexpr float kOvertakeFrom = 2.6f;
+constexpr float kOvertakeHeight = 0.6f;
+constexpr float kOvertakeLook = 25.0f;
+constexpr float kOvertakeOffset = 3.5f;
+constexpr float kOvertakeHold = 1.5f;
+// km/h over the speed the bends ahead allow that a chase may carry towards them.
+constexpr float kBendMarginKmh = 10.0f;
+// Cosine of the angle between route segments beyond which a route point lies in a bend.
+constexpr float kStraightCos = 0.99985f;
+// Metres the road may bend off the straight line to a chase target for the car to aim at it.
+constexpr float kChaseStraightness = 3.0f;
 constexpr float kContactRange = 5.2f;
-constexpr float kRamCooldown = 1.2f;
+constexpr float kRamCooldown = 4.0f;
 constexpr float kBackOffKmh = 20.0f;
 constexpr float kWaitRange = 70.0f;
 constexpr float kWaitKmh = 15.0f;
@@ -122,13 +138,26 @@ Vec3 Autopilot::LookaheadPoint(Vec3 position, float distance) const {
   return route.back().position;
 }
 
-float Autopilot::PlannedSpeed(float cap) const {
+bool Autopilot::Bends(int i) const {
+  const int n = int(route.size());
+  if (i <= 0 || i + 1 >= n) return false;
+  Vec3 a, b;
+  if (Flat(route[size_t(i)].position - route[size_t(i - 1)].position, a) < 1e-3f ||
+      Flat(route[size_t(i + 1)].position - route[size_t(i)].position, b) < 1e-3f)
+    return false;
+  return glm::dot(a, b) < kStraightCos;
+}
+
+float Autopilot::PlannedSpeed(float cap, bool bendsOnly) const {
   const int n = int(route.size());
   float best = cap;
   float along = 0.0f;
   for (int i = progress_; i < n && along < kPlanDistance; ++i) {
     if (i > progress_)
       along += glm::length(route[size_t(i)].position - route[size_t(i - 1)].position);
+    // A ram may beat the route's targets on a straight and at its end (where a target may
+    // stand), not in a bend or on a jump.
+    if (bendsOnly && !route[size_t(i)].straight && !Bends(i)) continue;
     const float v = route[size_t(i)].speed / kKmh;
     const float reachable = std::sqrt(v * v + 2.0f * brakeDeceleration * along) * kKmh;
     best = std::min(best, reachable);
@@ -136,7 +165,8 @@ float Autopilot::PlannedSpeed(float cap) const {
   return best;
 }
 
-bool Autopilot::ChasePoint(Vec3 position, Vec3 forward, Vec3& aim, float& speed) {
+bool Autopilot::ChasePoint(Vec3 position, Vec3 forward, Vec3& aim, float& speed, bool& aimed) {
+  aimed = false;
   Object* target = chaseTarget.Get();
   if (!target || !target->ActiveInHierarchy()) return false;
   const auto* body = target->GetComponent<Rigidbody>();
@@ -151,14 +181,24 @@ bool Autopilot::ChasePoint(Vec3 position, Vec3 forward, Vec3& aim, float& speed)
     // It fell behind (spun out, or was overtaken): wait in its way.
     if (dist < kWaitRange) {
       aim = LookaheadPoint(position, lookaheadBase);
+      aimed = true;
       speed = kWaitKmh;
       return true;
     }
     return false;
   }
-  if (dist > chaseRange) return false;
-  // Just hit it: drop back a little so the next hit is a new one; a target that hardly moves
-  // is backed away from.
+  // Out of reach, or across a turn (aimed at, the car would cut over the grass): close in
+  // along the route.
+  if (dist > chaseRange || !StraightTo(body->Position())) {
+    speed = std::max(targetKmh + kRamExtraKmh, PlannedSpeed(speed));
+    return true;
+  }
+  // Just hit it: drop back to a run-up's distance so the next hit is a hard one (a hit counts
+  // by its speed); a target that hardly moves is backed away from.
+  if (ramCooldown_ > 0.0f && dist > kRunUp) ramCooldown_ = 0.0f;
+  // Backing away from a target that hardly moves goes on until there is room for the run-up.
+  if (ramCooldown_ > 0.0f && targetKmh < kSlowTargetKmh && reverseTime_ > 0.0f)
+    reverseTime_ = std::max(reverseTime_, dt * 2.0f);
   if (dist < kContactRange && ramCooldown_ <= 0.0f) {
     ramCooldown_ = kRamCooldown;
     if (targetKmh < kSlowTargetKmh) {
@@ -168,7 +208,45 @@ bool Autopilot::ChasePoint(Vec3 position, Vec3 forward, Vec3& aim, float& speed)
   }
   const Vec3 v = body->Velocity();
   aim = body->Position() + v * std::min(0.5f, dist / 30.0f);
+  aimed = true;
   speed = ramCooldown_ > 0.0f ? std::max(targetKmh - kBackOffKmh, 10.0f) : targetKmh + kRamExtraKmh;
+  return true;
+}
+
+Vec3 Autopilot::Overtake(const Rigidbody& body, Vec3 forward, float dt) {
+  overtakeTime_ = std::max(0.0f, overtakeTime_ - dt);
+  PhysicsWorld* world = GetEngine().Service<PhysicsWorld>();
+  const Vec3 right{forward.z, 0.0f, -forward.x};
+  if (world) {
+    // A slower car ahead that is not the one to ram: pass it on the side away from it.
+    const Vec3 from = body.Position() + forward * kOvertakeFrom + kUp * kOvertakeHeight;
+    RaycastHit hit;
+    if (world->Raycast(from, forward, kOvertakeLook, hit) && hit.rigidbody &&
+        &hit.rigidbody->GetObject() != chaseTarget.Get() &&
+        hit.rigidbody->GetObject().GetComponent<VehiclePhysics>() &&
+        glm::dot(body.Velocity() - hit.rigidbody->Velocity(), forward) > 0.0f) {
+      const float side = glm::dot(hit.rigidbody->Position() - body.Position(), right);
+      if (overtakeTime_ <= 0.0f) overtakeSide_ = side > 0.0f ? -1.0f : 1.0f;
+      overtakeTime_ = kOvertakeHold;
+    }
+  }
+  return overtakeTime_ > 0.0f ? right * (overtakeSide_ * kOvertakeOffset) : Vec3(0.0f);
+}
+
+bool Autopilot::StraightTo(Vec3 target) const {
+  const int n = int(route.size());
+  if (progress_ + 1 >= n) return true;
+  const Vec3 from = route[size_t(progress_)].position;
+  Vec3 along;
+  if (Flat(route[size_t(progress_ + 1)].position - from, along) < 1e-3f) return true;
+  // Every route point up to the target's stays close to the line from here along the road.
+  for (int i = progress_ + 1; i < n; ++i) {
+    const Vec3 d = route[size_t(i)].position - from;
+    const float ahead = glm::dot(Vec3(d.x, 0.0f, d.z), along);
+    if (ahead > glm::dot(Vec3(target.x - from.x, 0.0f, target.z - from.z), along)) return true;
+    const float side = std::fabs(along.z * d.x - along.x * d.z);
+    if (side > kChaseStraightness) return false;
+  }
   return true;
 }
 
@@ -273,13 +351,17 @@ void Autopilot::FixedUpdate() {
   if (speedCap > 0.0f) cap = std::min(cap, speedCap);
   float wanted = PlannedSpeed(cap);
   Vec3 aim;
-  float ramSpeed = 0.0f;
-  if (ChasePoint(position, forward, aim, ramSpeed)) {
-    wanted = std::min(cap, ramSpeed);
-  } else {
+  float ramSpeed = cap;
+  bool aimed = false;
+  if (ChasePoint(position, forward, aim, ramSpeed, aimed)) {
+    // Closes on the target faster than the route's straights ask, but no faster than the
+    // bends ahead allow: a turn taken too fast puts the car on the grass, which holds it back.
+    wanted = std::min({cap, PlannedSpeed(cap, true) + kBendMarginKmh, ramSpeed});
+  }
+  if (!aimed) {
     const float ahead =
         std::min(kMaxLookahead, lookaheadBase + lookaheadTime * std::max(speed, 0.0f) / kKmh);
-    aim = LookaheadPoint(position, ahead);
+    aim = LookaheadPoint(position, ahead) + Overtake(body, forward, dt);
   }
 
   const bool airborne = p->GroundedWheels() == 0;

@@ -10,7 +10,7 @@
 // speed is the lowest that still lets the car brake to every target ahead in time; airborne
 // it holds the wheel straight. It rights an overturned car with the scene's righting control
 // and backs out when stuck. With a chase target it leaves the route to ram the target once it
-// is close ahead.
+// is close ahead on a straight, no faster than the road ahead allows.
 //
 // Control runs in FixedUpdate, once per physics step, so a run is deterministic.
 
@@ -25,6 +25,7 @@ namespace sr {
 
 class M_VehicleController;
 class Object;
+class Rigidbody;
 class VehiclePhysics;
 
 /// One point of a route.
@@ -89,8 +90,18 @@ class Autopilot : public Behaviour {
 
   void Locate(Vec3 position);
   Vec3 LookaheadPoint(Vec3 position, float distance) const;
-  float PlannedSpeed(float speedCap) const;
-  bool ChasePoint(Vec3 position, Vec3 forward, Vec3& aim, float& speed);
+  /// The highest speed from which the car can still slow to every target ahead in time; with
+  /// `bendsOnly`, to the targets in bends and on jumps.
+  float PlannedSpeed(float speedCap, bool bendsOnly = false) const;
+  /// Route point `i` lies in a bend (the first and last never do).
+  bool Bends(int i) const;
+  /// With a chase target ahead: the speed to close on it and, when `aimed`, the point to
+  /// steer at instead of the route.
+  bool ChasePoint(Vec3 position, Vec3 forward, Vec3& aim, float& speed, bool& aimed);
+  /// The road runs straight from the car's route point to the one beside `target`.
+  bool StraightTo(Vec3 target) const;
+  /// Offset of the aim point that takes the car past a slower car ahead (zero when none).
+  Vec3 Overtake(const Rigidbody& body, Vec3 forward, float dt);
   float SteerTowards(Vec3 position, Vec3 forward, Vec3 aim, float speedKmh) const;
   /// Rights the car when overturned and backs out when stuck; may take over `out`.
   void Recover(float dt, float wantedKmh, float speedKmh, Controls& out);
@@ -107,6 +118,8 @@ class Autopilot : public Behaviour {
   float reverseTime_ = 0.0f;
   float reverseSteer_ = 0.0f;
   float ramCooldown_ = 0.0f;
+  float overtakeTime_ = 0.0f;
+  float overtakeSide_ = 1.0f;
   bool awake_ = false;
   int rightings_ = 0;
   int reversals_ = 0;

@@ -20,6 +20,7 @@
 #include "gameplay/spikes_death.h"
 #include "gameplay/track_info.h"
 #include "gameplay/turn_angle_trigger.h"
+#include "platform/ground_surface.h"
 #include "platform/vehicle_physics.h"
 #include "tests/support/gamescene_fixture.h"
 #include "vehicles/auto_drive.h"
@@ -243,6 +244,9 @@ TEST_F(LevelsBuilder, RoadsTurnsAndVergesCarryTheTagsAndNamesTheProbesRead) {
       {7, 1, 30.0f, 3.0f, "TurnLower", "TurnLower"},
       {12, 0, 50.0f, 6.5f, "Sand", "grassLower"},
       {2, 0, 50.0f, 6.5f, "Snow", "grassLower"},
+      {0, 1, 20.0f, 6.5f, "Grass", "grassLower"},  // the verge of a turn
+      {0, 0, 50.0f, 30.0f, "Grass", "Ground"},     // the environment's ground
+      {12, 0, 50.0f, -40.0f, "Sand", "Ground"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "level " << c.level << " piece " << c.piece << " at "
@@ -253,6 +257,13 @@ TEST_F(LevelsBuilder, RoadsTurnsAndVergesCarryTheTagsAndNamesTheProbesRead) {
     ASSERT_NE(surface, nullptr);
     EXPECT_EQ(surface->Tag(), c.tag);
     EXPECT_EQ(surface->Name(), c.name);
+    // Everything but the road holds a car back.
+    const auto* ground = surface->GetComponent<GroundSurface>();
+    const bool road = c.tag == "Road" || c.tag.rfind("Turn", 0) == 0;
+    EXPECT_EQ(ground != nullptr && ground->settings.offRoad, !road) << surface->Path();
+    if (ground) {
+      EXPECT_LT(ground->settings.grip, 1.0f);
+    }
   }
   // Each turn has its marker: target the compass heading it ends on, steering its way.
   Choose(1);

@@ -2,6 +2,7 @@
 
 #include "engine/core/math.h"
 #include "engine/physics/raycast_hit.h"
+#include "platform/ground_surface.h"
 #include "tests/platform/vehicle_test_util.h"
 
 namespace sr::test {
@@ -216,6 +217,79 @@ TEST_F(VehicleTest, SpinStoppedFromOutsideGivesTheCarBack) {
   Step(20);
   EXPECT_FALSE(car.Spinning());
   EXPECT_FALSE(car.Body().IsKinematic());
+}
+
+// Off-road ground: grass, sand and snow hold a car well below its road speed whatever its
+// power, and a car that rolls onto it slows; half on the verge it is still on the road.
+TEST(VehicleGround, OffRoadHoldsTheCarBelowItsRoadSpeed) {
+  struct Case {
+    const char* name;
+    SurfaceSettings ground;
+  };
+  const Case cases[] = {{"road", SurfaceSettings::Road()},
+                        {"grass", SurfaceSettings::Grass()},
+                        {"sand", SurfaceSettings::Sand()},
+                        {"snow", SurfaceSettings::Snow()}};
+  float top[4] = {};
+  float coast[4] = {};
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(cases[k].name);
+    Engine engine;
+    PhysicsWorld world;
+    world.Install(engine);
+    Scene& scene = engine.Scenes().Active();
+    Object& ground = scene.CreateObject("Ground");
+    ground.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
+    ground.AddComponent<BoxCollider>(Vec3(4000.0f, 1.0f, 4000.0f));
+    ground.AddComponent<GroundSurface>(cases[k].ground);
+    VehiclePhysics* car = nullptr;
+    {
+      Scene::BuildScope build(scene);
+      Object& o = scene.CreateObject("Car");
+      o.GetTransform().SetPosition({0.0f, 0.7f, -1500.0f});
+      o.AddComponent<BoxCollider>(Vec3(1.8f, 0.9f, 4.2f)).SetCenter({0.0f, 0.35f, 0.0f});
+      car = &o.AddComponent<VehiclePhysics>();
+    }
+    car->input.forwardAcceleration = 1.0f;
+    for (int i = 0; i < 1500; ++i) engine.Frame(0.02f);
+    top[k] = car->Speed();
+    EXPECT_EQ(car->OffRoad(), cases[k].ground.offRoad);
+    // Let go at 60 km/h (or the top speed if lower): metres rolled in 3 s.
+    car->input.forwardAcceleration = 0.0f;
+    const float start = car->Body().Position().z;
+    for (int i = 0; i < 150; ++i) engine.Frame(0.02f);
+    coast[k] = car->Body().Position().z - start;
+    scene.TearDown();
+    world.Uninstall();
+  }
+  EXPECT_GT(top[0], 170.0f) << "the road's speed limit";
+  for (int k = 1; k < 4; ++k) {
+    EXPECT_LT(top[k], top[0] * 0.55f) << cases[k].name << " tops out at " << top[k];
+    EXPECT_GT(top[k], 30.0f) << cases[k].name << " still drives";
+    EXPECT_LT(coast[k] / std::max(top[k], 1.0f), coast[0] / top[0] * 0.8f)
+        << cases[k].name << " holds a rolling car back";
+  }
+  EXPECT_LT(top[2], top[1]) << "sand holds harder than grass";
+}
+
+TEST_F(VehicleTest, HalfOnTheVergeIsStillOnTheRoad) {
+  // Grass to the right of x = 0.9, road to the left.
+  Object& verge = GetScene().CreateObject("Verge");
+  verge.GetTransform().SetPosition({10.9f, -0.45f, 0.0f});
+  verge.AddComponent<BoxCollider>(Vec3(20.0f, 1.0f, 2000.0f));
+  verge.AddComponent<GroundSurface>(SurfaceSettings::Grass());
+  VehiclePhysics& onEdge = Car({0.9f, 0.7f, 0.0f});
+  Step(30);
+  ASSERT_EQ(onEdge.GroundedWheels(), 4);
+  EXPECT_FALSE(onEdge.OffRoad());
+  EXPECT_TRUE(onEdge.Ground(1).offRoad) << "the right wheels are on the grass";
+  EXPECT_FALSE(onEdge.Ground(0).offRoad);
+  VehiclePhysics& onGrass = Car({8.0f, 0.75f, 0.0f});
+  Step(30);
+  EXPECT_TRUE(onGrass.OffRoad());
+  EXPECT_LT(onGrass.Wheel(0)->Settings().sidewaysFriction.stiffness,
+            onEdge.Wheel(0)->Settings().sidewaysFriction.stiffness)
+      << "grass takes grip";
 }
 
 }  // namespace
