@@ -23,6 +23,7 @@
 #include "gameplay/level_root.h"
 #include "gameplay/position_manager.h"
 #include "gameplay/timer_count_down.h"
+#include "gameplay/track_respawn.h"
 #include "platform/app_paths.h"
 #include "platform/vehicle_physics.h"
 #include "saved/saved_keys.h"
@@ -87,10 +88,10 @@ void Trace(std::ostream& out, double t, const Object& vehicle, const Autopilot& 
 std::string AutoplayReport::Json() const {
   std::string out = fmt::format(
       "{{\"level\": {}, \"mode\": {}, \"vehicle\": {}, \"result\": \"{}\", \"time_used_s\": "
-      "{:.1f}, \"coins\": {}, \"checkpoints\": {}, \"simulated_seconds\": {:.1f}, "
-      "\"wall_seconds\": {:.2f}",
-      level, mode, vehicle, complete ? "complete" : "fail", timeUsed, coins, checkpoints,
-      simulatedSeconds, wallSeconds);
+      "{:.1f}, \"coins\": {}, \"checkpoints\": {}, \"respawns\": {}, \"airtime_s\": {:.1f}, "
+      "\"jumps\": {}, \"simulated_seconds\": {:.1f}, \"wall_seconds\": {:.2f}",
+      level, mode, vehicle, complete ? "complete" : "fail", timeUsed, coins, checkpoints, respawns,
+      airtime, jumps, simulatedSeconds, wallSeconds);
   if (!opponents.empty()) {
     out += ", \"opponents\": [";
     for (size_t i = 0; i < opponents.size(); ++i) {
@@ -191,6 +192,21 @@ AutoplayReport RunAutoplay(Engine& engine, const AutoplayRequest& request) {
   double nextTrace = start;
   double ended = -1.0;
   Object* vehicle = gm->vehicleObj;
+  const auto* physics = vehicle->GetComponent<VehiclePhysics>();
+  const auto* respawn = vehicle->GetComponent<TrackRespawn>();
+  // The player's flight: seconds in the air since the start signal, and the current spell.
+  float spell = 0.0f;
+  auto followFlight = [&] {
+    if (!physics || driver.Waiting()) return;
+    if (physics->GroundedWheels() > 0) {
+      if (spell >= AutoplayReport::kJumpSeconds) ++report.jumps;
+      spell = 0.0f;
+      return;
+    }
+    const float dt = time.DeltaTime();
+    spell += dt;
+    report.airtime += dt;
+  };
   while (true) {
     engine.Frame(request.frameStep);
     gm = GameManager::instance;
@@ -203,6 +219,7 @@ AutoplayReport RunAutoplay(Engine& engine, const AutoplayRequest& request) {
       Trace(*request.trace, time.GameTime() - start, *vehicle, driver, *gm, *info);
     }
     followRace();
+    if (ended < 0.0) followFlight();
     if (ended >= 0.0) {
       // The player's run is over; the opponents race on to their finish.
       if (raceOver() || time.GameTime() - ended > double(AutoplayReport::kRaceRunOn)) break;
@@ -226,6 +243,8 @@ AutoplayReport RunAutoplay(Engine& engine, const AutoplayRequest& request) {
     report.complete = gm->win && gm->isGameOver;
     report.coins = gm->CollectCoins;
     report.checkpoints = gm->CollectCheckPoint;
+    report.respawns = respawn ? respawn->respawns : 0;
+    if (spell >= AutoplayReport::kJumpSeconds) ++report.jumps;
     ended = time.GameTime();
     if (raceOver()) break;
   }

@@ -4,7 +4,11 @@
 //   {"level": 0, "mode": 0, "vehicle": 0, "result": "complete", "time_used_s": 41.2,
 //    "coins": 12, "checkpoints": 5, "simulated_seconds": 52.3, "wall_seconds": 0.21}
 // "time_used_s" is the level clock's time used when the level was won (or when it ended);
-// "coins" the counted pickups of the level; "checkpoints" the checkpoints passed. In a race
+// "coins" the counted pickups of the level; "checkpoints" the checkpoints passed; after them
+//   "respawns": 0, "airtime_s": 3.4, "jumps": 2
+// the times the car was put back on the track, the seconds with no wheel touching anything
+// and the airborne spells of kJumpSeconds or more (from the start signal to the result). In a
+// race
 // level the line ends with the opponents, in grid order:
 //   ..., "opponents": [{"laps": 2, "finished": true, "time_s": 88.1}, ...]}
 // "laps" the laps each drove, "finished" whether it drove them all, "time_s" the seconds from
@@ -45,6 +49,8 @@ struct AutoplayOpponent {
 struct AutoplayReport {
   /// Seconds the run goes on past the player's result for the opponents to finish.
   static constexpr float kRaceRunOn = 60.0f;
+  /// Seconds in the air that make a jump.
+  static constexpr float kJumpSeconds = 0.5f;
 
   int level = 0;
   int mode = 0;
@@ -53,6 +59,10 @@ struct AutoplayReport {
   float timeUsed = 0.0f;
   int coins = 0;
   int checkpoints = 0;
+  /// The player's car put back on the track, seconds in the air, jumps.
+  int respawns = 0;
+  float airtime = 0.0f;
+  int jumps = 0;
   double simulatedSeconds = 0.0;
   double wallSeconds = 0.0;
   /// Of the wall time, the part spent building the gameplay scene, seconds.

@@ -24,6 +24,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/text_mesh.h"
+#include "gameplay/catch_volume.h"
 #include "gameplay/chaseenemy.h"
 #include "gameplay/checkpoint.h"
 #include "gameplay/ending.h"
@@ -36,10 +37,13 @@
 #include "gameplay/newpath.h"
 #include "gameplay/position_manager.h"
 #include "gameplay/prop_animation.h"
+#include "gameplay/respawn_point.h"
 #include "gameplay/slowmotions.h"
 #include "gameplay/spikes_ceiling.h"
 #include "gameplay/spikes_death.h"
+#include "gameplay/track_bounds.h"
 #include "gameplay/track_info.h"
+#include "gameplay/track_respawn.h"
 #include "gameplay/turn_and_hurdle_detector.h"
 #include "gameplay/turn_angle_trigger.h"
 #include "gameplay/wall.h"
@@ -87,6 +91,13 @@ constexpr float kGroundLevel = 0.3f;
 // An enemy or opponent car's body collider and the height it is put at over the road.
 constexpr Vec3 kCarSize{1.8f, 0.9f, 4.2f};
 constexpr float kCarHeight = 0.7f;
+// Metres of the ground plan round the track within which cars may roam (the ground reaches
+// kGroundReach past the track, so its edge stays out of sight), and metres below the lowest
+// road or ground at which a car has fallen out of the world.
+constexpr float kBoundsMargin = 120.0f;
+constexpr float kFloorDepth = 6.0f;
+// Metres past a checkpoint within which its own respawn point lies.
+constexpr float kSpawnLead = 11.0f;
 // Metres before a turn's entry at which its lap checkpoint stands.
 constexpr float kLapCheckpointLead = 10.0f;
 // An enemy stays parked until the player's vehicle comes this close, metres.
@@ -222,7 +233,7 @@ class LevelBuild {
         BuildStraight(group, i);
         break;
     }
-    CatchVolume(group, i);
+    CatchUnder(group, i);
   }
 
   void BuildStraight(Object& group, int i) {
@@ -513,9 +524,9 @@ class LevelBuild {
   }
 
   // Under a piece high above the ground: a catch volume on the ground that puts a car that
-  // falls off back at its respawn point. It spans the piece's length only, so it never
+  // falls off back at its last respawn point. It spans the piece's length only, so it never
   // reaches the road before or after.
-  void CatchVolume(Object& group, int i) {
+  void CatchUnder(Object& group, int i) {
     const TrackPiece& piece = level_.track[size_t(i)];
     const TrackPose a = track_.Start(i), b = track_.End(i);
     const bool high = std::min(a.position.y, b.position.y) >= LevelTrack::kElevated;
@@ -538,7 +549,28 @@ class LevelBuild {
       size = {w + 2.0f * kCatchMargin, kCatchHeight, std::max(len, 1.0f)};
     }
     centre.y = kCatchHeight * 0.5f - 0.6f;
-    Trap(group, "Catch", centre, rot, size, track_.StartDistance(i));
+    Volume(&group, "Catch", nullptr, centre, rot, size).AddComponent<CatchVolume>();
+  }
+
+  // ---- Bounds -------------------------------------------------------------------------------
+
+  // Where the level's cars belong: the road's centre line (spawned pieces too), a box round it
+  // and a floor under its lowest piece and the ground.
+  void BuildBounds(Object& root) {
+    auto& bounds = root.AddComponent<TrackBounds>();
+    std::vector<float> halfWidths;
+    const std::vector<Vec3> line = track_.CentreLine(&halfWidths);
+    Vec2 lo{1e9f}, hi{-1e9f};
+    float lowest = 0.0f;
+    for (size_t k = 0; k < line.size(); ++k) {
+      bounds.road.push_back({line[k], halfWidths[k]});
+      lo = glm::min(lo, Vec2(line[k].x, line[k].z));
+      hi = glm::max(hi, Vec2(line[k].x, line[k].z));
+      lowest = std::min(lowest, line[k].y);
+    }
+    bounds.lo = lo - Vec2(kBoundsMargin);
+    bounds.hi = hi + Vec2(kBoundsMargin);
+    bounds.floor = lowest - kFloorDepth;
   }
 
   // ---- Spawn points -----------------------------------------------------------------------
@@ -845,6 +877,9 @@ class LevelBuild {
                             p.pose.position + kUp * (kGateHeight * 0.5f), p.pose.Rotation(),
                             {w + 2.0f, kGateHeight, kGateDepth});
         auto& link = cp.AddComponent<checkpoint>();
+        // Cars that pass it are put back at the respawn point just past it.
+        cp.AddComponent<RespawnPoint>().pose =
+            SpawnFor(track_.StartDistance(p.piece) + p.at + kSpawnLead);
         Object& marker = Make(&cp, "Marker");
         Gate(marker, p.pose.position, p.pose.Rotation(), w, "checkpoint", "checkpointBanner",
              false);
@@ -955,6 +990,7 @@ class LevelBuild {
     Object& car = Make(nullptr, fmt::format("Level{}{}", level_.index, name), at, pose.Rotation());
     car.SetActive(false);
     info.vehicles.push_back(ObjectRef(&car));
+    car.AddComponent<TrackRespawn>();
     car.SetTag(kOpponentTag);
     car.AddComponent<BoxCollider>(kCarSize).SetCenter({0.0f, 0.35f, 0.0f});
     CarModel(car, at, pose.Rotation(), color);
@@ -1010,8 +1046,12 @@ class LevelBuild {
     auto add = [&](int piece, float at) {
       const TrackPose p = track_.PoseAt(piece, at, 0.0f);
       const float w = track_.Width(piece);
-      chain.push_back(&Volume(&lap, fmt::format("LapCheckPoint{}", chain.size()), kLapCheckPointTag,
-                              p.position + kUp * 3.0f, p.Rotation(), {w + 6.0f, 6.0f, 2.0f}));
+      Object& cp = Volume(&lap, fmt::format("LapCheckPoint{}", chain.size()), kLapCheckPointTag,
+                          p.position + kUp * 3.0f, p.Rotation(), {w + 6.0f, 6.0f, 2.0f});
+      // The cars are put back here, on the road and facing along it.
+      cp.AddComponent<RespawnPoint>().pose =
+          &Make(&cp, "Respawn", p.position + kUp * LevelTrack::kSpawnHeight, p.Rotation());
+      chain.push_back(&cp);
     };
     add(0, std::min(12.0f, level_.track.front().Length() * 0.5f));
     for (int i = 1; i < track_.PieceCount(); ++i)
@@ -1100,6 +1140,7 @@ class LevelBuild {
     for (const Placed& p : Place(built)) BuildObject(objects, p, serial++);
     BuildSpawners(objects);
 
+    BuildBounds(root);
     auto& route = root.AddComponent<AutopilotRoute>();
     BuildEnemies(info, route);
     BuildRace(root, info);

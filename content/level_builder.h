@@ -26,11 +26,14 @@
 // renderers marked for static batching and their colliders: straight road "Road", turn
 // surfaces "TurnLower"/"TurnUpper", verges "Grass"/"Sand"/"Snow" named "grassLower" (right)
 // and "grassUpper" (left), all on the default layer so the surface probes see them),
-// "Checkpoints" (the chain; only the next one is active), "Objects" (pickups, hazards,
+// "Checkpoints" (the chain; only the next one is active, each a RespawnPoint for the spawn
+// just past it), "Objects" (pickups, hazards,
 // gates), "Spawns" (respawn points of the traps) and, for a level with its own surroundings,
 // "Surroundings". The level's cars (enemies, race opponents) are scene roots named
 // "Level<N>Enemy<k>" and "Level<N>Opponent<k>", so that each is the top of its own hierarchy;
-// the LevelRoot activates them with the level. The root of a stand-in for a damaged file
+// the LevelRoot activates them with the level, and each carries a TrackRespawn. The root
+// carries the level's TrackBounds (the box, the floor and the road's centre line), and pieces
+// high above the ground a CatchVolume under them. The root of a stand-in for a damaged file
 // (LevelDef::fallback) holds only "Start", and its LevelRoot is marked `damaged`.
 
 #include <memory>

@@ -376,15 +376,23 @@ std::vector<AutopilotWaypoint> LevelTrack::Route() const {
   return out;
 }
 
-std::vector<Vec3> LevelTrack::CentreLine() const {
+std::vector<Vec3> LevelTrack::CentreLine(std::vector<float>* halfWidths) const {
   std::vector<Vec3> out;
+  if (halfWidths) halfWidths->clear();
   for (int i = 0; i < PieceCount(); ++i) {
     const float len = level_->track[size_t(i)].Length();
     const float step =
         level_->track[size_t(i)].kind == PieceKind::Turn ? kTurnRouteStep : kRouteStep;
     const int steps = std::max(1, int(std::ceil(len / step)));
-    for (int k = 0; k < steps; ++k)
+    for (int k = 0; k < steps; ++k) {
       out.push_back(PoseAt(i, len * float(k) / float(steps)).position);
+      if (halfWidths) halfWidths->push_back(Width(i) * 0.5f);
+    }
+  }
+  // A track that does not close on itself ends at its last piece's end.
+  if (PieceCount() > 0 && !Closed()) {
+    out.push_back(End(PieceCount() - 1).position);
+    if (halfWidths) halfWidths->push_back(Width(PieceCount() - 1) * 0.5f);
   }
   return out;
 }

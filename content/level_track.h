@@ -94,7 +94,8 @@ class LevelTrack {
   std::vector<AutopilotWaypoint> RouteFrom(float distance, float speed) const;
   /// One lap of the road's centre line on the ground plan, a point every few metres (one
   /// closed loop when the track is a lap race).
-  std::vector<Vec3> CentreLine() const;
+  /// With `halfWidths`, also half the road's width at each point.
+  std::vector<Vec3> CentreLine(std::vector<float>* halfWidths = nullptr) const;
   /// A ramp's profile: points (metres along, height over its start) joined by straight
   /// parts. A kicker eases in over its first 40 % (a quarter of the rise), then climbs at its
   /// take-off angle; a landing slope falls evenly.

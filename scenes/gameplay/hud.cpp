@@ -8,8 +8,10 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/ui_style.h"
+#include "gameplay/back_to_checkpoint.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/objective.h"
+#include "gameplay/track_respawn.h"
 #include "scenes/gameplay/scene_parts.h"
 #include "scenes/menu_widgets.h"
 #include "vehicles/driving_hud.h"
@@ -167,10 +169,22 @@ void BuildGameplayHud(GameplaySceneParts& p) {
   // along the top right, all through the chase camera.
   if (p.chaseCamera) BuildDrivingHud(hud, *p.chaseCamera);
   BuildPopUps(p, hud);
+  // Back to the last checkpoint: below the top-right row, and Backspace.
+  BackToCheckpoint& back = hud.AddComponent<BackToCheckpoint>();
+  back.runningWhenActive = &hud;
+  MakeButton(hud, "BackToCheckpoint", "BACK", Layout::At(kTopRight, {96, 96}, {-24, -136}),
+             UiPalette::kPanelLight, UiFont::kSmall)
+      .onClick.AddListener([&back] { back.Ask(); });
   hud.SetActive(false);
 
-  // Over the HUD, under the countdown and the panels; it never takes a touch.
+  // Over the HUD, under the countdown and the panels; they never take a touch. The black one
+  // hides the player's car being put back on the track: dark at the moment it moves.
   p.fadeRed = &MakeFlashOverlay(canvas, "FadeRed");
+  UiAnimation& dark = MakeFlashOverlay(canvas, "RespawnFade", Vec4(0.0f, 0.0f, 0.0f, 1.0f));
+  UiClip clip = FlashClip(std::string(TrackRespawn::kFadeTrigger), 2.0f * TrackRespawn::kFadeDark);
+  clip.alphaTo = 1.0f;
+  dark.clips = {clip};
+  p.respawnFade = &dark;
   BuildCountdown(p, canvas);
   BuildObjective(p, canvas);
 }

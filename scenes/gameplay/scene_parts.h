@@ -25,8 +25,10 @@
 //                                   Praise0..3, and DrivingHud: Accelerator, Brake, HandBrake,
 //                                   Nitro (Count), TouchSteering/SteerLeft|SteerRight,
 //                                   SteeringWheel, Speedometer/Speed, Pause, CameraSwitch,
-//                                   Righting, ControlMode
+//                                   Righting, ControlMode; BackToCheckpoint (BackToCheckpoint
+//                                   on the HUD: the button and Backspace)
 //   Canvas/FadeRed                  the red flash of the spike traps
+//   Canvas/RespawnFade              the dark fade of a car put back on the track
 //   Canvas/Count                    the 3-2-1-Go countdown
 //   Canvas/Objective                the objective banner: Mode1, Career, CoinsMode texts
 //   Canvas/PausePanel               Card/Level, Card/Resume, Card/Restart, Card/Home (the
@@ -96,6 +98,8 @@ struct GameplaySceneParts {
   Text* clockLabel = nullptr;
   /// The red screen fade of the spike traps ("Fade").
   UiAnimation* fadeRed = nullptr;
+  /// The dark fade behind which the player's car is put back on the track.
+  UiAnimation* respawnFade = nullptr;
   /// Pickup pop-ups on the HUD: "+50", "+100" and the four praise lines of a big ring.
   Object* ringPopUp = nullptr;
   Object* bigRingPopUp = nullptr;

@@ -33,6 +33,7 @@
 #include "gameplay/game_manager.h"
 #include "gameplay/moneyadd.h"
 #include "gameplay/slowmotions.h"
+#include "gameplay/track_respawn.h"
 #include "platform/car_engine_sound.h"
 #include "platform/vehicle_physics.h"
 #include "scenes/gameplay/scene_parts.h"
@@ -341,6 +342,7 @@ Object& BuildVehicle(GameplaySceneParts& p, int index, const VehicleSpec& spec) 
   // A bicycle has no engine to hear.
   if (spec.kind != VehicleKind::Bicycle) car.AddComponent<CarEngineSound>();
   car.AddComponent<slowmotions>();
+  car.AddComponent<TrackRespawn>().fade = p.respawnFade;
   car.AddComponent<damageeffect>();
   BuildBodyParts(scene, car, hull, spec);
 

@@ -1,8 +1,8 @@
 # One level played by the autopilot through the game's command line, in a fresh data folder:
 #   cmake -DSKYRAMP=<skyramp> -DLEVEL=<0..26> -DDATA_DIR=<folder> -P levels_autoplay.cmake
-# Passes when the game exits 0 and its last line of output reports the level complete. In a
-# race every opponent must have driven all its laps, and the race must be contested: each
-# opponent's time within a fifth of the player's.
+# Passes when the game exits 0 and its last line of output reports the level complete with the
+# car never put back on the track. In a race every opponent must have driven all its laps, and
+# the race must be contested: each opponent's time within a fifth of the player's.
 file(REMOVE_RECURSE "${DATA_DIR}")
 file(MAKE_DIRECTORY "${DATA_DIR}")
 execute_process(
@@ -16,7 +16,7 @@ message("${last}")
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "level ${LEVEL}: exit code ${code}\n${err}")
 endif()
-if(NOT last MATCHES "^\\{\"level\": ${LEVEL}, \"mode\": [012], \"vehicle\": 0, \"result\": \"complete\", \"time_used_s\": [0-9.]+, \"coins\": [0-9]+, \"checkpoints\": [0-9]+, \"simulated_seconds\": [0-9.]+, \"wall_seconds\": [0-9.]+(, \"opponents\": \\[.*\\])?\\}$")
+if(NOT last MATCHES "^\\{\"level\": ${LEVEL}, \"mode\": [012], \"vehicle\": 0, \"result\": \"complete\", \"time_used_s\": [0-9.]+, \"coins\": [0-9]+, \"checkpoints\": [0-9]+, \"respawns\": [0-9]+, \"airtime_s\": [0-9.]+, \"jumps\": [0-9]+, \"simulated_seconds\": [0-9.]+, \"wall_seconds\": [0-9.]+(, \"opponents\": \\[.*\\])?\\}$")
   message(FATAL_ERROR "level ${LEVEL}: the last line is not a complete report: ${last}")
 endif()
 
@@ -31,6 +31,11 @@ function(tenths value out)
   math(EXPR n "${whole} * 10 + ${tenth}")
   set(${out} ${n} PARENT_SCOPE)
 endfunction()
+
+string(JSON respawns GET "${last}" respawns)
+if(NOT respawns EQUAL 0)
+  message(FATAL_ERROR "level ${LEVEL}: the car was put back on the track ${respawns} times")
+endif()
 
 string(JSON player GET "${last}" time_used_s)
 string(JSON opponents ERROR_VARIABLE none GET "${last}" opponents)

@@ -12,11 +12,13 @@
 #include "content/level_track.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
+#include "gameplay/catch_volume.h"
 #include "gameplay/checkpoint.h"
 #include "gameplay/info_list.h"
 #include "gameplay/level_root.h"
 #include "gameplay/level_sky.h"
 #include "gameplay/position_manager.h"
+#include "gameplay/respawn_point.h"
 #include "gameplay/spikes_death.h"
 #include "gameplay/track_info.h"
 #include "gameplay/turn_angle_trigger.h"
@@ -297,10 +299,28 @@ TEST_F(LevelsBuilder, ThePathSpawnerLaysTheRoadAsTheCarArrives) {
   EXPECT_EQ(road->Tag(), "Road");
 }
 
-TEST_F(LevelsBuilder, TrapsSendTheCarBackToClearRoad) {
-  for (int level : {5, 11, 19, 20}) {
+TEST_F(LevelsBuilder, TrapsAndCheckpointsSendTheCarBackToClearRoad) {
+  for (int level : {5, 11, 19, 20, 8, 23}) {
     SCOPED_TRACE(level);
     Choose(level);
+    // Every checkpoint and lap checkpoint puts a car back on the road, clear of traps.
+    std::vector<RespawnPoint*> points;
+    Root(level).GetComponentsInChildren(points, true);
+    ASSERT_FALSE(points.empty());
+    for (const RespawnPoint* point : points) {
+      ASSERT_NE(point->pose, nullptr) << point->GetObject().Path();
+      const Vec3 p = point->pose->GetTransform().Position();
+      const Object* road = Below(p);
+      ASSERT_NE(road, nullptr) << point->GetObject().Path();
+      EXPECT_TRUE(road->CompareTag("Road")) << point->GetObject().Path() << " on " << road->Path();
+      std::vector<Collider*> inside;
+      physics.OverlapSphere(p, 3.0f, inside, kAllLayers, QueryTriggers::Collide);
+      for (const Collider* c : inside) {
+        EXPECT_EQ(c->GetObject().GetComponent<SpikesDeath>(), nullptr) << c->GetObject().Path();
+        EXPECT_EQ(c->GetObject().GetComponent<CatchVolume>(), nullptr) << c->GetObject().Path();
+      }
+    }
+    if (level == 8 || level == 23) continue;  // races: no traps
     std::vector<SpikesDeath*> traps;
     Root(level).GetComponentsInChildren(traps, true);
     ASSERT_FALSE(traps.empty());
