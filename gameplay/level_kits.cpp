@@ -44,10 +44,21 @@ void LevelKits::SilenceEngine(Object& vehicle) {
 }
 
 void LevelKits::FreezeBody(Object& vehicle) {
-  if (auto* body = vehicle.GetComponent<Rigidbody>())
-    body->SetKinematic(true);
-  else
+  auto* hull = vehicle.GetComponent<Rigidbody>();
+  if (!hull) {
     Log::Error("Vehicle \"{}\" has no physics body to stop", vehicle.Name());
+    return;
+  }
+  // The whole car comes to rest at once, its jointed body parts with it: a hull stopped
+  // under moving parts would tear them off its joints.
+  std::vector<Rigidbody*> bodies;
+  vehicle.GetComponentsInChildren(bodies, true);
+  for (Rigidbody* body : bodies) {
+    if (body->IsKinematic()) continue;
+    body->SetVelocity(Vec3(0.0f));
+    body->SetAngularVelocity(Vec3(0.0f));
+  }
+  hull->SetKinematic(true);
 }
 
 bool LevelKits::SaveScreenshot(const Component& from, const std::string& fileName) {

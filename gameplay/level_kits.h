@@ -28,7 +28,8 @@ class LevelKits {
   static void CameraThirdPerson(Object& maincam);
   /// Minimum and maximum engine sound volume and pitch of the vehicle's controller to 0.
   static void SilenceEngine(Object& vehicle);
-  /// Makes the vehicle's physics body kinematic, so it stops where it is.
+  /// Brings the vehicle and its jointed parts to rest and makes its physics body kinematic,
+  /// so it stops where it is, whole.
   static void FreezeBody(Object& vehicle);
 
   /// Saves the last frame as `fileName` (a plain name) in the app's data folder, the folder
