@@ -50,6 +50,10 @@ void VehicleCamera::TakeTarget() {
   m_carScript = target ? target->GetComponent<M_VehicleController>() : nullptr;
   myRigidbody = target ? target->GetComponent<Rigidbody>() : nullptr;
   cameraSwitchView = carScript ? &carScript->carSettings.cameraViews : nullptr;
+  // The switch starts from the state the target's lights are in, so the first press of a car
+  // whose lights flash switches them off.
+  const auto* lights = target ? target->GetComponentInChildren<PoliceLights1>(true) : nullptr;
+  PLValue = lights && lights->activeLight ? 1 : 0;
   if (target && !carScript)
     Log::Error("VehicleCamera: target \"{}\" has no vehicle physics component", target->Name());
 }

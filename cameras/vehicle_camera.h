@@ -69,7 +69,7 @@ class VehicleCamera : public DrivingControls {
   VehiclePhysics* carScript = nullptr;
   /// The target's controller: receives the driving controls and owns psNitro.
   M_VehicleController* m_carScript = nullptr;
-  /// Police lights 0 off, 1 on.
+  /// Police lights 0 off, 1 on; taken from the target's lights with the target.
   int PLValue = 0;
   /// A nitro boost is running.
   bool isShifting = false;
@@ -85,7 +85,7 @@ class VehicleCamera : public DrivingControls {
   /// Hand brake on or off.
   void CarHandBrake(bool HBrakeing) override;
   /// Boost flag on or off.
-  void CarShift(bool Shifting);
+  void CarShift(bool Shifting) override;
   /// Starts an 8 s nitro boost: needs a charge, no boost running and at least 50 km/h.
   void ActiveNitro() override;
   /// Ends a nitro boost (scheduled by ActiveNitro; safe to call at any time).
@@ -93,7 +93,9 @@ class VehicleCamera : public DrivingControls {
   /// Rights the vehicle, facing the camera's heading; at most once every 2 s.
   void RestCar() override;
   /// Toggles the vehicle's police lights, when it has them.
-  void PoliceLightSwitch();
+  void PoliceLightSwitch() override;
+  /// The followed vehicle (`target`).
+  const Object* Vehicle() const override { return target; }
   /// Steps to the next viewpoint: chase, viewpoint 1 .. n, chase.
   void CameraSwitch() override;
   /// Refreshes the speed text and the boost bar.

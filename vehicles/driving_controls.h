@@ -10,6 +10,7 @@
 namespace sr {
 
 class Image;
+class Object;
 class Text;
 
 class DrivingControls : public Behaviour {
@@ -22,8 +23,14 @@ class DrivingControls : public Behaviour {
   virtual void CarSteer(float amount) = 0;
   /// Hand brake held (true) or let go.
   virtual void CarHandBrake(bool HBrakeing) = 0;
+  /// Boost held (true) or let go: the vehicle physics component's boost.
+  virtual void CarShift(bool Shifting) = 0;
   /// Starts a nitro boost when one may start (charges left, none running, fast enough).
   virtual void ActiveNitro() = 0;
+  /// Switches the vehicle's police lights, when it has them.
+  virtual void PoliceLightSwitch() = 0;
+  /// The vehicle the controls drive (null: none yet).
+  virtual const Object* Vehicle() const = 0;
   /// Rights the vehicle (at most once in a while).
   virtual void RestCar() = 0;
   /// Steps to the next view.

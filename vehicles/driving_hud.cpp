@@ -9,6 +9,7 @@
 #include "vehicles/driving_controls.h"
 #include "vehicles/driving_gamepad.h"
 #include "vehicles/driving_hud_icons.h"
+#include "vehicles/police_lights1.h"
 #include "vehicles/steering_wheel.h"
 
 namespace sr {
@@ -60,6 +61,14 @@ void DrivingHud::Start() {
 void DrivingHud::Update() {
   MobileControlMode mode = CarControllerKit::ControlMode();
   if (!shownOnce_ || mode != shown_) ShowSteering(mode);
+  // The light switch follows the vehicle the controls drive.
+  const Object* target = controls ? controls->Vehicle() : nullptr;
+  if (policeLights && (!lightsChecked_ || target != lightsOf_)) {
+    lightsChecked_ = true;
+    lightsOf_ = target;
+    policeLights->GetObject().SetActive(target &&
+                                        target->GetComponentInChildren<PoliceLights1>(true));
+  }
 }
 
 void DrivingHud::ShowSteering(MobileControlMode mode) {
@@ -152,6 +161,19 @@ void BuildPedals(Object& root, DrivingHud& hud) {
       &MakeText(hud.nitro->GetObject(), "Count", "", Layout::At(kTopRight, {44, 44}, {-4, -4}),
                 UiFont::kBody, UiPalette::kGold);
   hud.nitroText->bold = true;
+  // The boost, held, above the hand brake.
+  hud.boost = &MakeButton(root, "Boost", "BOOST",
+                          Layout::At(kBottomRight, kSideButton,
+                                     {innerX, kEdge + kBrakePedal.y + kGap + kSideButton.y + kGap}),
+                          UiPalette::kSecondary, UiFont::kBody);
+  Hold(
+      *hud.boost,
+      [h] {
+        if (h->controls) h->controls->CarShift(true);
+      },
+      [h] {
+        if (h->controls) h->controls->CarShift(false);
+      });
 }
 
 // Speed and boost gauge, bottom centre; they become the controls' display.
@@ -199,6 +221,14 @@ void BuildTopButtons(Object& root, DrivingHud& hud, bool pause) {
   picture.sprite = sw.changeimage[1];  // every level starts with touch buttons
   hud.controlMode->onClick.AddListener([&sw] { sw.Switch(); });
   hud.controlSwitch = &sw;
+  // Below the row, second from the right: the police lights, for a car that has them.
+  hud.policeLights = &MakeButton(root, "PoliceLights", "LIGHTS",
+                                 Layout::At(kTopRight, kTopButton, TopRight(1) - Vec2(0, kTopStep)),
+                                 UiPalette::kPanelLight, UiFont::kSmall);
+  hud.policeLights->onClick.AddListener([h] {
+    if (h->controls) h->controls->PoliceLightSwitch();
+  });
+  hud.policeLights->GetObject().SetActive(false);
 }
 
 }  // namespace

@@ -35,6 +35,10 @@ class DrivingHud : public Behaviour {
   Button* steerRight = nullptr;
   Button* handBrake = nullptr;
   Button* nitro = nullptr;
+  /// Held: the vehicle physics component's boost (CarShift).
+  Button* boost = nullptr;
+  /// The police-light switch, shown while the followed vehicle has police lights.
+  Button* policeLights = nullptr;
   Button* righting = nullptr;
   Button* cameraSwitch = nullptr;
   Button* pause = nullptr;
@@ -56,7 +60,8 @@ class DrivingHud : public Behaviour {
   void PauseGame();
 
   void Start() override;
-  /// Shows the steering control of the kit's current mobile control mode.
+  /// Shows the steering control of the kit's current mobile control mode, and the
+  /// police-light switch for a vehicle with police lights.
   void Update() override;
 
  private:
@@ -66,6 +71,8 @@ class DrivingHud : public Behaviour {
   bool right_ = false;
   bool shownOnce_ = false;
   MobileControlMode shown_ = MobileControlMode::TouchButtons;
+  const Object* lightsOf_ = nullptr;
+  bool lightsChecked_ = false;
 };
 
 /// Which pieces BuildDrivingHud makes; a scene that has its own pause button or speed

@@ -43,6 +43,13 @@ void GameplayKeyboardPedals::Update() {
     controls->CarHandBrake(false);
   }
   if (in.GetKeyDown(Key::N)) controls->ActiveNitro();
+  if (in.GetKeyDown(Key::LeftShift)) {
+    boost_ = true;
+    controls->CarShift(true);
+  } else if (boost_ && in.GetKeyUp(Key::LeftShift)) {
+    boost_ = false;
+    controls->CarShift(false);
+  }
 }
 
 void GameplayKeyboardPedals::OnDisable() {
@@ -50,7 +57,8 @@ void GameplayKeyboardPedals::OnDisable() {
   if (accel_) controls->CarAccelForward(0.0f);
   if (brake_) controls->CarAccelBack(0.0f);
   if (handBrake_) controls->CarHandBrake(false);
-  accel_ = brake_ = handBrake_ = false;
+  if (boost_) controls->CarShift(false);
+  accel_ = brake_ = handBrake_ = boost_ = false;
 }
 
 }  // namespace sr

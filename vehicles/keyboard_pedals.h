@@ -1,7 +1,8 @@
 #pragma once
 // The pedals on a keyboard, for desktop players (the vehicle controller already steers with the
 // arrows and A/D): Up or W is the accelerator, Down or S the brake/reverse pedal, Space the
-// hand brake and N the nitro, all through DrivingControls like the on-screen controls. Only
+// hand brake, Left Shift the boost (held) and N the nitro, all through DrivingControls like
+// the on-screen controls. Only
 // key edges act, so an idle keyboard never fights the touch pedals.
 
 #include "engine/core/behaviour.h"
@@ -23,6 +24,7 @@ class GameplayKeyboardPedals : public Behaviour {
   bool accel_ = false;
   bool brake_ = false;
   bool handBrake_ = false;
+  bool boost_ = false;
 };
 
 }  // namespace sr

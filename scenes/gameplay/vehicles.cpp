@@ -40,6 +40,7 @@
 #include "vehicles/gameplay_bike_motion.h"
 #include "vehicles/m_vehicle_controller.h"
 #include "vehicles/padel.h"
+#include "vehicles/police_lights1.h"
 #include "vehicles/wheel_visuals.h"
 
 namespace sr {
@@ -273,6 +274,19 @@ AudioSource& Sound(Scene& scene, Object& car, const char* name, AudioClipPtr cli
   return a;
 }
 
+// The light bar's siren: a looping source on the bar, heard from the car, with the wail and
+// the yelp for PoliceLights1 to choose from each time it starts.
+void Siren(Scene& scene, PoliceLights1& lights) {
+  AudioSource& siren = scene.CreateObject("Siren", &lights.GetObject()).AddComponent<AudioSource>();
+  siren.loop = true;
+  siren.volume = 0.7f;
+  siren.spatialBlend = 1.0f;
+  siren.minDistance = 8.0f;
+  ClipSynth synth;
+  lights.policeAudioSource = &siren;
+  lights.policeAudioClips = {synth.Siren(SirenKind::Wail), synth.Siren(SirenKind::Yelp)};
+}
+
 // Two fixed viewpoints the chase camera steps through (key C, the view button): the bonnet
 // and a low view beside the rear wheel.
 std::vector<ObjectRef> Viewpoints(Scene& scene, Object& car, const VehicleSpec& spec) {
@@ -350,6 +364,7 @@ Object& BuildVehicle(GameplaySceneParts& p, int index, const VehicleSpec& spec) 
   visuals.wheels = model.wheels;
   visuals.fork = model.fork;
   if (model.padel) model.padel->linkToBike = &car.AddComponent<GameplayBikeMotion>();
+  if (model.policeLights) Siren(scene, *model.policeLights);
 
   car.SetActive(false);
   return car;

@@ -25,7 +25,7 @@ class DrivingHudControlsTest : public DrivingHudTest {
   float Steer() const { return car.controller->steerInputUser; }
 };
 
-TEST_F(DrivingHudControlsTest, PedalsAndHandBrakeActWhileHeld) {
+TEST_F(DrivingHudControlsTest, PedalsHandBrakeAndBoostActWhileHeld) {
   Step();
   struct Case {
     const char* name;
@@ -36,6 +36,7 @@ TEST_F(DrivingHudControlsTest, PedalsAndHandBrakeActWhileHeld) {
       {"accelerator", hud->accelerator, [&] { return car.physics->input.forwardAcceleration; }},
       {"brake", hud->brake, [&] { return car.physics->input.backwardAcceleration; }},
       {"hand brake", hud->handBrake, [&] { return float(car.physics->input.handBrake); }},
+      {"boost", hud->boost, [&] { return float(car.physics->input.boost); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
