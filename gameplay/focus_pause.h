@@ -7,6 +7,12 @@
 // It pauses whenever a level is in play (the countdown included) and not paused, won or over.
 // A HUD that was hidden when the focus went (the countdown, the explosion view) stays hidden
 // after resuming: the start signal or the result shows what comes next.
+//
+// A full-screen ad or video takes the focus too (the ad services). While one covers the game
+// the level is held in the same way but without the pause panel (it would ask for another
+// ad), and it goes on by itself when the last ad closes. The cover is looked at every frame,
+// so an ad that came up in the scene before (a result control's placement, then a reload)
+// holds the new level from its first frame.
 
 #include "engine/core/behaviour.h"
 
@@ -23,10 +29,16 @@ class GameplayFocusPause : public Behaviour {
   static bool InPlay(const GameManager& gm);
 
   void Update() override;
+  /// The level is held for an ad.
+  bool HeldForAd() const { return heldForAd_; }
 
  private:
+  static bool AdCovers();
+
   // Paused during the countdown: the resume must not bring the HUD before the start signal.
   bool hideHudOnResume_ = false;
+  bool heldForAd_ = false;
+  bool hudWasShown_ = false;
 };
 
 }  // namespace sr

@@ -198,6 +198,20 @@ void GameManager::Resume() {
   LevelKits::PlayClick(*this);
 }
 
+void GameManager::Suspend() {
+  GetEngine().GetTime().SetTimeScale(0.0f);
+  ListenerVolume(0.0f);
+  SetActive(gameplayPanel, false);
+  SetActive(vehicleObj, false);
+}
+
+void GameManager::Unsuspend(bool showHud) {
+  GetEngine().GetTime().SetTimeScale(1.0f);
+  if (showHud) SetActive(gameplayPanel, true);
+  SetActive(vehicleObj, true);
+  ListenerVolume(SettingsVolume());
+}
+
 void GameManager::ReloadLevel() {
   GetEngine().Scenes().LoadScene(std::string_view(GetScene().Name()));
 }

@@ -227,6 +227,12 @@ class GameManager : public Behaviour {
   void MissionFail();
   /// Vehicle destroyed: explosion view, then MissionFail() 3 s later (not once won).
   void blasteffect();
+  /// The level held as Pause() holds it, but with no pause panel (a full-screen ad covers the
+  /// game): time stopped, listener silent, HUD hidden, vehicle deactivated.
+  void Suspend();
+  /// Back from Suspend(): time and listener volume as Resume() gives them, the vehicle
+  /// active again and the HUD shown when `showHud` (it was shown when suspended).
+  void Unsuspend(bool showHud);
   /// Count-up on the complete panel, then the level reward is banked.
   Routine AddCoins(int moneyAdd);
   /// Count-up on the failed panel.

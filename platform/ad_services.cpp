@@ -79,14 +79,25 @@ Object* AdServices::FindActiveObject(std::string_view name) const {
   return FindActiveIn(engine_->Scenes().Active(), name);
 }
 
+bool AdServices::Covering() const {
+  for (const auto& network : networks_)
+    if (network->OnScreen()) return true;
+  return false;
+}
+
 void AdServices::OnScreen(AdNetworkId id, const AdNetworkSim::Showing& showing) {
   if (!engine_) return;
   overlays_[size_t(id)] = AdOverlay::Build(*engine_, Network(id), showing);
+  // Whatever the player held (a pedal) is let go, as the phone does when an ad comes up.
+  engine_->GetInput().ReleaseAll();
+  engine_->GetInput().QueueFocus(false);
 }
 
 void AdServices::OffScreen(AdNetworkId id) {
   if (Object* o = overlays_[size_t(id)].Get()) o->Destroy();
   overlays_[size_t(id)] = nullptr;
+  // The focus comes back with the last ad to leave.
+  if (engine_ && !Covering()) engine_->GetInput().QueueFocus(true);
 }
 
 }  // namespace sr

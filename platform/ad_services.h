@@ -50,6 +50,11 @@ class AdServices final : public Subsystem {
   /// One network (tests drive them through SetFillForTests, CompleteLoadNow, CloseAd).
   AdNetworkSim& Network(AdNetworkId id) { return *networks_[size_t(id)]; }
 
+  /// A full-screen ad of some network is on screen. It takes the app's focus meanwhile, as a
+  /// vendor's full-screen ad does on a phone: the engine's input loses focus when one goes on
+  /// screen and gets it back when the last one leaves.
+  bool Covering() const;
+
   /// Runs every network's queued events and due loads.
   void BeginFrame(Engine& engine) override;
 
