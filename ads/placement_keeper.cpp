@@ -5,10 +5,10 @@
 
 namespace sr {
 
-void GameplayPlacementKeeper::OnEnable() {
+void PlacementKeeper::OnEnable() {
   Object& o = GetObject();
   if (o.Parent()) {
-    Log::Error("GameplayPlacementKeeper on {}: only a root object can outlive its scene", o.Path());
+    Log::Error("PlacementKeeper on {}: only a root object can outlive its scene", o.Path());
     return;
   }
   o.SurviveSceneLoads();

@@ -58,9 +58,9 @@ void BuildServices(GameplaySceneParts& p) {
   timer.SetActive(false);
   gm.timerobj = &timer;
 
-  // A root, so it can outlive the scene it leaves (GameplayPlacementKeeper).
+  // A root, so it can outlive the scene it leaves (PlacementKeeper).
   Object& ads = scene.CreateObject("AdsCaller");
-  ads.AddComponent<GameplayPlacementKeeper>();
+  ads.AddComponent<PlacementKeeper>();
   AdsCaller_QX& placement = ads.AddComponent<AdsCaller_QX>();
   placement.adLocation = AdLocation::GameEnd;
   placement.AdLoadingPannel = [](Scene& s) { return BuildAdLoadingPanel(s); };

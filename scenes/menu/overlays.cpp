@@ -9,7 +9,9 @@
 #include "ads/ad_loading_panel.h"
 #include "ads/ads_caller_qx.h"
 #include "ads/iap_panel.h"
+#include "ads/placement_keeper.h"
 #include "engine/core/object.h"
+#include "engine/core/scene.h"
 #include "menus/achievements_manager.h"
 #include "menus/main_menu.h"
 #include "menus/settings.h"
@@ -226,7 +228,9 @@ void DressMenuDailyRewardPanel(MenuSceneParts& parts) {
 
 void BuildMenuLoadingPanels(MenuSceneParts& parts) {
   // The ads panel only carries its placement: the ad and its loading panel draw themselves.
-  Object& ads = MakeGroup(*parts.canvas, "AdsPanel");
+  // A root, so it can outlive the menu that loads the level under it (PlacementKeeper).
+  Object& ads = parts.scene.CreateObject("AdsPanel");
+  ads.AddComponent<PlacementKeeper>();
   AdsCaller_QX& placement = ads.AddComponent<AdsCaller_QX>();
   placement.adLocation = AdLocation::Selection;
   placement.AdLoadingPannel = BuildAdLoadingPanel;

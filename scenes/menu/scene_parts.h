@@ -23,7 +23,8 @@
 //   Canvas/DailyRewardPanel     the daily-reward component's panel: Card/Claim, Card/Close,
 //                               Card/Days/Day1..7
 //   Canvas/Privacy              Card/Accept, Card/Read
-//   Canvas/AdsPanel             placement shown while modes 1 and 2 load
+//   AdsPanel                    placement shown while modes 1 and 2 load (a root: it
+//                               outlives the menu)
 //   Canvas/Loading              loading screen while the gameplay scene loads
 //   Stand, Stand/Vehicles/Vehicle0..9, Main Camera, MainMenu, DailyReward, CrossPromo, Music
 

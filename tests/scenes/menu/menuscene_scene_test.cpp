@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include "ads/ads_caller_qx.h"
 #include "app/scene_query.h"
 #include "content/menu_content.h"
 #include "content/vehicle_catalog.h"
@@ -32,7 +33,7 @@ TEST_F(MenuScene, FirstStartShowsTheMainPageUnderThePrivacyNotice) {
       {"Canvas/DailyRewardPanel", true},   {"Canvas/VehiclePanel", false},
       {"Canvas/ModePanel", false},         {"Canvas/LevelPanel", false},
       {"Canvas/AchievementsPanel", false}, {"Canvas/SettingsPanel", false},
-      {"Canvas/StorePanel", false},        {"Canvas/AdsPanel", false},
+      {"Canvas/StorePanel", false},        {"AdsPanel", false},
       {"Canvas/Loading", false},           {"Canvas/MainPanel/Achievements/Badge", false},
       {"Stand/Vehicles/Vehicle0", true},   {"Stand/Vehicles/Vehicle1", false},
   };
@@ -107,7 +108,7 @@ TEST_F(MenuScene, ControllersAreWiredToThePages) {
       menu->settingsPanel,  menu->storePanel};
   const char* pagePaths[] = {
       "Canvas/Privacy",       "Canvas/DailyRewardPanel", "Canvas/MainPanel", "Canvas/VehiclePanel",
-      "Canvas/LevelPanel",    "Canvas/Loading",          "Canvas/AdsPanel",  "Canvas/ModePanel",
+      "Canvas/LevelPanel",    "Canvas/Loading",          "AdsPanel",         "Canvas/ModePanel",
       "Canvas/SettingsPanel", "Canvas/StorePanel"};
   for (size_t i = 0; i < std::size(pagePaths); ++i)
     EXPECT_EQ(wanted[i], &At(pagePaths[i])) << pagePaths[i];
@@ -186,9 +187,19 @@ TEST_F(MenuScene, ModesOneAndTwoLoadBehindTheAdsPanel) {
   At("Canvas/ModePanel").SetActive(true);
   ASSERT_TRUE(Press("Canvas/ModePanel/CoinsMode"));
   EXPECT_EQ(Stored(keys::kMode), 2);
-  EXPECT_TRUE(Shown("Canvas/AdsPanel"));
+  // The placement is up, and outlives the menu, so its internet check's answer still finds
+  // it; it goes a while later.
+  Object* placement = engine.Scenes().Persistent().Find("AdsPanel");
+  ASSERT_NE(placement, nullptr);
+  EXPECT_TRUE(placement->ActiveSelf());
   EXPECT_TRUE(Shown("Canvas/Loading"));
   EXPECT_FALSE(Shown("Canvas/ModePanel"));
+  engine.RunFrames(3);
+  ASSERT_EQ(engine.Scenes().Active().BuildIndex(), kGameplayScene);
+  EXPECT_EQ(engine.Scenes().Persistent().Find("AdsPanel"), placement);
+  EXPECT_EQ(placement->GetComponent<AdsCaller_QX>()->adLocation, AdLocation::Selection);
+  engine.RunFrames(int(13.0f / kFrame), kFrame);
+  EXPECT_EQ(engine.Scenes().Persistent().Find("AdsPanel"), nullptr);
 }
 
 TEST_F(MenuScene, BrowsingDropsTheNextModelOntoTheStandAndOffersItForSale) {
