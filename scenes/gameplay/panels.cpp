@@ -55,18 +55,25 @@ Object& Modal(GameplaySceneParts& p, std::string name, Vec2 size, const std::str
 
 void BuildPausePanel(GameplaySceneParts& p) {
   GameManager& gm = p.gm;
-  Object& card = Modal(p, "PausePanel", {560, 510}, "PAUSED", UiPalette::kText);
+  Object& card = Modal(p, "PausePanel", {560, 618}, "PAUSED", UiPalette::kText);
   // The game is frozen while this shows: its animation runs on real time.
   card.GetComponent<UiAnimation>()->unscaledTime = true;
   p.pauseLevelText = &MakeText(card, "Level", "", Layout::At(kTopCenter, {500, 34}, {0, -86}),
                                UiFont::kBody, UiPalette::kTextDim);
   const Vec2 size{360, 86};
   const Vec2 at{0, -52};
-  Control(card, gm, "Resume", "RESUME", Layout::Column(0, 3, size, 22, at), UiPalette::kSuccess,
+  Control(card, gm, "Resume", "RESUME", Layout::Column(0, 4, size, 22, at), UiPalette::kSuccess,
           &GameManager::Resume);
-  Control(card, gm, "Restart", "RESTART", Layout::Column(1, 3, size, 22, at), UiPalette::kSecondary,
+  // The level manager's reset: the car lifted clear and set upright, then back to driving.
+  MakeButton(card, "ResetCar", "RESET CAR", Layout::Column(1, 4, size, 22, at),
+             UiPalette::kPanelLight)
+      .onClick.AddListener([&gm] {
+        gm.reset();
+        gm.Resume();
+      });
+  Control(card, gm, "Restart", "RESTART", Layout::Column(2, 4, size, 22, at), UiPalette::kSecondary,
           &GameManager::Restartp);
-  Control(card, gm, "Home", "MENU", Layout::Column(2, 3, size, 22, at), UiPalette::kNeutral,
+  Control(card, gm, "Home", "MENU", Layout::Column(3, 4, size, 22, at), UiPalette::kNeutral,
           &GameManager::Homep);
 
   Object& panel = *card.Parent();

@@ -29,7 +29,9 @@
 #include "engine/render/primitives.h"
 #include "engine/render/renderer.h"
 #include "gameplay/damageeffect.h"
+#include "gameplay/destroy_after.h"
 #include "gameplay/detachable_object.h"
+#include "gameplay/explosion_force.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/moneyadd.h"
 #include "gameplay/slowmotions.h"
@@ -75,6 +77,12 @@ Object& Effect(Scene& scene, Object& parent, std::string name, const ParticleSet
   return o;
 }
 
+// The explosion's push: reach (m), force at its centre for one physics step (N; a hop for the
+// car, a throw for a loose part) and seconds before the blast's object goes.
+constexpr float kBlastRadius = 9.0f;
+constexpr float kBlastForce = 60000.0f;
+constexpr float kBlastSeconds = 12.0f;
+
 // The vehicle's first child: fire, sparks and smoke, shown when the vehicle is destroyed.
 void BuildExplosion(Scene& scene, Object& car) {
   ParticleSettings fire = Burst(90, {1.0f, 0.75f, 0.25f, 1.0f}, {0.9f, 0.15f, 0.0f, 0.0f},
@@ -83,6 +91,12 @@ void BuildExplosion(Scene& scene, Object& car) {
   fire.drag = 1.5f;
   fire.endSize = 2.2f;
   Object& blast = Effect(scene, car, "Explosion", fire, {0.0f, 0.8f, 0.0f});
+  // The blast pushes what is near (loose parts, balls, bricks, other cars) as it goes off,
+  // and clears itself away once its smoke has drifted off.
+  ExplosionForce& push = blast.AddComponent<ExplosionForce>();
+  push.radius = kBlastRadius;
+  push.power = kBlastForce;
+  blast.AddComponent<destroyAfter>().destroyTime = kBlastSeconds;
   ParticleSettings smoke;
   smoke.rateOverTime = 30.0f;
   smoke.startLifetime = {1.5f, 2.5f};

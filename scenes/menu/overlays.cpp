@@ -8,6 +8,8 @@
 
 #include "ads/ad_loading_panel.h"
 #include "ads/ads_caller_qx.h"
+#include "ads/ads_shown_gate.h"
+#include "ads/chart_boost_generic.h"
 #include "ads/iap_panel.h"
 #include "ads/placement_keeper.h"
 #include "engine/core/object.h"
@@ -246,6 +248,13 @@ void BuildMenuLoadingPanels(MenuSceneParts& parts) {
   MakeText(loading, "Tip", parts.content.loadingTips,
            Layout::At(kBottomCenter, {1000, 40}, {0, 60}), UiFont::kBody, UiPalette::kTextDim);
   AddClip(loading, FadeInClip("FadeIn", true));
+  // The interstitial placement of the level loads, of all three modes, once the game shows
+  // ads; when first shown it also has Chartboost cache its four locations, the game-end
+  // chain's among them.
+  loading.AddComponent<AdsShownGate>();
+  Object& interstitial = parts.scene.CreateObject("Interstitial", &loading);
+  interstitial.AddComponent<ChartBoostGeneric>().CallTypeName = CallType::Selection;
+  interstitial.SetActive(false);
   loading.SetActive(false);
   parts.loadingPanel = &loading;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/ad_loading_panel.h"
+#include "ads/ads_shown_gate.h"
 #include "ads/ads_test_qx.h"
 #include "ads/adsoff.h"
 #include "ads/destroy_ads_load_pannel.h"
@@ -8,6 +9,7 @@
 #include "ads_fixture.h"
 #include "engine/core/log.h"
 #include "platform/ad_admob_banner.h"
+#include "saved/saved_keys.h"
 
 namespace sr::testing {
 namespace {
@@ -44,6 +46,19 @@ TEST_F(AdsTest, AdsOffAndTheTestScreenButtons) {
   test.BtnGamePlay();
   w.Frame();
   EXPECT_EQ(w.Active().Name(), "GamePlay");
+}
+
+TEST_F(AdsTest, TheGateHoldsItsPlacementsBackUntilAdsAreOn) {
+  Object& panel = w.Make("Loading", false);
+  panel.AddComponent<AdsShownGate>();
+  Object& placement = w.Make("Interstitial", false);
+  placement.SetParent(&panel);
+  panel.SetActive(true);
+  EXPECT_FALSE(placement.ActiveSelf()) << "a new player: no ads yet";
+  panel.SetActive(false);
+  w.Store(keys::kAdsShow, 1);
+  panel.SetActive(true);
+  EXPECT_TRUE(placement.ActiveSelf()) << "after the first game end";
 }
 
 class ShowAdsTest : public AdsTest {

@@ -1,8 +1,10 @@
-// Winning at speed: the victory sequence stops the car where it is, and the car stops whole:
-// no body part breaks off, the damage bar stays full, nothing blows up.
+// The end of a car's run: winning at speed stops it where it is and whole (no body part
+// breaks off, the damage bar stays full, nothing blows up); a blast pushes what is near and
+// clears itself away; the pause panel's reset sets it upright again.
 
 #include <vector>
 
+#include "engine/physics/box_collider.h"
 #include "engine/physics/configurable_joint.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/image.h"
@@ -50,6 +52,48 @@ TEST_F(GameplayFinish, WinningWhileMovingLeavesTheCarIntact) {
     EXPECT_FALSE(Gm().gameover);
     engine.Frame(kFrame);
   }
+}
+
+TEST_F(GameplayFinish, TheBlastPushesWhatIsNearAndClearsAway) {
+  ChooseCareer(0);
+  Load();
+  Run(kCountdown + 0.2f);
+  // A loose crate beside the car.
+  Object* crate = nullptr;
+  {
+    Scene::BuildScope build(Active());
+    crate = &Active().CreateObject("Crate");
+    crate->GetTransform().SetPosition(Gm().vehicleObj->GetTransform().Position() +
+                                      Vec3(3.0f, 0.5f, 0.0f));
+    crate->AddComponent<BoxCollider>(Vec3(1.0f));
+    crate->AddComponent<Rigidbody>().SetMass(100.0f);
+  }
+  Run(0.5f);
+  Gm().blasteffect();
+  Run(0.2f);
+  const Vec3 v = crate->GetComponent<Rigidbody>()->Velocity();
+  EXPECT_GT(v.x, 5.0f) << "thrown away from the car";
+  EXPECT_GT(v.y, 0.5f) << "and up";
+  Object* blast = Gm().vehicleObj->FindDescendant("Explosion");
+  ASSERT_NE(blast, nullptr);
+  EXPECT_TRUE(blast->ActiveInHierarchy());
+  Run(13.0f);
+  EXPECT_EQ(Gm().vehicleObj->FindDescendant("Explosion"), nullptr) << "it cleared itself away";
+}
+
+TEST_F(GameplayFinish, ThePausePanelsResetSetsTheCarUprightAboveWhereItWas) {
+  ChooseCareer(0);
+  Load();
+  Run(kCountdown + 1.0f);
+  Transform& car = Gm().vehicleObj->GetTransform();
+  car.SetRotation(QuatFromEuler({0.0f, 30.0f, 170.0f}));  // on its roof
+  const Vec3 where = car.Position();
+  ASSERT_TRUE(Press("Canvas/HUD/DrivingHud/Pause"));
+  ASSERT_TRUE(Press("Canvas/PausePanel/Card/ResetCar"));
+  EXPECT_FALSE(Shown("Canvas/PausePanel")) << "back to driving";
+  EXPECT_EQ(engine.GetTime().TimeScale(), 1.0f);
+  EXPECT_GT(car.Position().y, where.y + 1.0f);
+  EXPECT_GT(car.Up().y, 0.99f) << "upright";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "ads/ads_caller_qx.h"
+#include "ads/chart_boost_generic.h"
 #include "app/scene_query.h"
 #include "content/menu_content.h"
 #include "content/vehicle_catalog.h"
@@ -193,6 +194,12 @@ TEST_F(MenuScene, ModesOneAndTwoLoadBehindTheAdsPanel) {
   ASSERT_NE(placement, nullptr);
   EXPECT_TRUE(placement->ActiveSelf());
   EXPECT_TRUE(Shown("Canvas/Loading"));
+  // The loading panel of every mode carries an interstitial placement of its own, held back
+  // until the game shows ads at all (not on this first start).
+  const auto* loadingAd = At("Canvas/Loading/Interstitial").GetComponent<ChartBoostGeneric>();
+  ASSERT_NE(loadingAd, nullptr);
+  EXPECT_EQ(loadingAd->CallTypeName, CallType::Selection);
+  EXPECT_FALSE(Shown("Canvas/Loading/Interstitial"));
   EXPECT_FALSE(Shown("Canvas/ModePanel"));
   engine.RunFrames(3);
   ASSERT_EQ(engine.Scenes().Active().BuildIndex(), kGameplayScene);
