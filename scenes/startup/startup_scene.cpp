@@ -1,26 +1,27 @@
-// Scene 0: the title over a moving backdrop, then on to the menu.
+// Scene 0: the title over the splash vehicle driving through the meadow, then on to the menu.
 
 #include "ads/ad_mob_qx.h"
 #include "ads/ads_ids_qx.h"
 #include "ads/data_qx.h"
 #include "ads/lovin_qx.h"
+#include "content/vehicle_catalog.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
-#include "engine/render/camera.h"
 #include "engine/ui/ui_style.h"
 #include "gameplay/scene_switch.h"
 #include "platform/ad_platform.h"
+#include "platform/app_paths.h"
 #include "scenes/game_scenes.h"
+#include "scenes/startup/splash_drive.h"
 
 namespace sr {
 
 void BuildStartupScene(Scene& scene) {
-  Object& cameraObject = scene.CreateObject("Main Camera");
-  cameraObject.SetTag("MainCamera");
-  cameraObject.GetTransform().SetPosition({0.0f, 3.0f, -8.0f});
-  cameraObject.GetTransform().LookAt({0.0f, 1.0f, 4.0f});
-  cameraObject.AddComponent<Camera>();
+  const AppPaths* paths = scene.GetEngine().Service<AppPaths>();
+  const std::vector<VehicleSpec> specs =
+      paths ? VehicleCatalog::Load(paths->Asset(VehicleCatalog::kFile)) : VehicleCatalog::BuiltIn();
+  BuildSplashDrive(scene, specs.front());
 
   Object& canvas = MakeCanvas(scene);
   MakeText(canvas, "Title", "SKYRAMP", Layout::Centered({900, 160}, {0, 80}), UiFont::kTitle,
