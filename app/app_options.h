@@ -34,6 +34,8 @@ struct AppOptions {
   /// Called once the engine, its services and the first scene are up, before the first frame
   /// (the browser page's glue keeps the engine for its queries).
   std::function<void(Engine&)> started;
+  /// The developer tools in the scenes (DeveloperOptions).
+  bool developer = false;
 };
 
 }  // namespace sr

@@ -20,6 +20,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
       ->check(CLI::ExistingFile);
   cli.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG file");
   cli.add_flag("--offline", options.offline, "Reach no outside network (tests, flights)");
+  cli.add_flag("--developer", options.developer,
+               "Developer tools in the scenes: frame rate, ad test screen, sample scene");
   cli.add_option("--screenshot-tour", options.screenshotTour,
                  "Walk the game offscreen, saving PNGs at 1280x720 and 2340x1080 here");
   cli.add_option("--tour-screen", options.tourScreens,

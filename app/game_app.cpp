@@ -15,6 +15,7 @@
 #include "engine/storage/data_folder.h"
 #include "engine/storage/kv_store.h"
 #include "platform/app_paths.h"
+#include "platform/developer_options.h"
 #include "scenes/game_scenes.h"
 
 namespace sr {
@@ -40,6 +41,7 @@ int RunHeadless(Engine& engine, const AppOptions& options) {
 // Everything one run owns. Members are destroyed in reverse: the services (and with them the
 // scenes) before the engine, the store last.
 struct GameProcess {
+  DeveloperOptions developer;
   std::unique_ptr<KvStore> store;
   Engine engine;
   std::unique_ptr<GameServices> services;
@@ -87,6 +89,7 @@ int RunGame(const AppOptions& options) {
     std::cerr << "skyramp: no display available; run with --headless to play without a window\n";
     return 1;
   }
+  if (options.developer) engine.Provide<DeveloperOptions>(&game->developer);
   RegisterGameScenes(engine);
   if (options.autoplay.enabled) return RunAutoplayCommand(engine, options.autoplay, std::cout);
   engine.Scenes().LoadSceneNow(options.scene);

@@ -21,6 +21,7 @@
 #include "menus/music_player.h"
 #include "platform/app_paths.h"
 #include "platform/bike_kit.h"
+#include "platform/developer_options.h"
 #include "platform/sound_kit.h"
 #include "scenes/game_scenes.h"
 #include "scenes/gameplay/scene_parts.h"
@@ -93,6 +94,7 @@ void BuildGameplayScene(Scene& scene) {
   BuildGameplayLevels(parts);
   BuildGameplayVehicles(parts);
   BuildGameplayPanels(parts);
+  if (DeveloperOptions::Of(engine)) BuildGameplayDeveloperTools(parts);
 
   TimerCountDown& timer = *gm.timerobj->GetComponent<TimerCountDown>();
   timer.timerText = parts.timerText;

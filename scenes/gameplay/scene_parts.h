@@ -122,5 +122,8 @@ void BuildGameplayCameras(GameplaySceneParts& parts);
 void BuildGameplayHud(GameplaySceneParts& parts);
 /// The pause, complete, fail and rate panels.
 void BuildGameplayPanels(GameplaySceneParts& parts);
+/// With the developer setting: the frame-rate overlay and the panel switcher (needs the
+/// panels).
+void BuildGameplayDeveloperTools(GameplaySceneParts& parts);
 
 }  // namespace sr

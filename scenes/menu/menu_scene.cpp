@@ -17,6 +17,7 @@
 #include "menus/vehicle_selection.h"
 #include "platform/app_paths.h"
 #include "platform/daily_reward.h"
+#include "platform/developer_options.h"
 #include "scenes/game_scenes.h"
 #include "scenes/menu/scene_parts.h"
 #include "scenes/menu/stand.h"
@@ -109,6 +110,7 @@ void BuildMenuScene(Scene& scene) {
 
   BuildMenuPrivacyNotice(parts);
   BuildMenuLoadingPanels(parts);
+  if (DeveloperOptions::Of(engine)) BuildMenuDeveloperTools(parts);
   WirePages(parts);
   BuildCrossPromo(scene, paths, *parts.mainPanel);
 }

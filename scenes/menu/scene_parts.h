@@ -95,5 +95,8 @@ void BuildMenuStorePanel(MenuSceneParts& parts);
 /// parts move onto a card "Card".
 void DressMenuDailyRewardPanel(MenuSceneParts& parts);
 void BuildMenuLoadingPanels(MenuSceneParts& parts);
+/// With the developer setting: the frame-rate overlay, the developer panel, the ad test
+/// screen (see scenes/menu/developer_tools.cpp).
+void BuildMenuDeveloperTools(MenuSceneParts& parts);
 
 }  // namespace sr
