@@ -300,42 +300,34 @@ TEST_F(LevelsBuilder, ThePathSpawnerLaysTheRoadAsTheCarArrives) {
 }
 
 TEST_F(LevelsBuilder, TrapsAndCheckpointsSendTheCarBackToClearRoad) {
+  // `where` puts the car back on the road, clear of every trap and catch volume.
+  auto clearRoad = [&](const Object* where, const std::string& what) {
+    ASSERT_NE(where, nullptr) << what;
+    const Vec3 p = where->GetTransform().Position();
+    const Object* road = Below(p);
+    ASSERT_NE(road, nullptr) << what;
+    EXPECT_TRUE(road->CompareTag("Road")) << what << " on " << road->Path();
+    std::vector<Collider*> inside;
+    physics.OverlapSphere(p, 3.0f, inside, kAllLayers, QueryTriggers::Collide);
+    for (const Collider* c : inside) {
+      const Object& o = c->GetObject();
+      EXPECT_FALSE(o.GetComponent<SpikesDeath>() || o.GetComponent<CatchVolume>())
+          << what << " puts the car into " << o.Path();
+    }
+  };
   for (int level : {5, 11, 19, 20, 8, 23}) {
     SCOPED_TRACE(level);
     Choose(level);
-    // Every checkpoint and lap checkpoint puts a car back on the road, clear of traps.
+    // Every checkpoint and lap checkpoint, and every spike trap.
     std::vector<RespawnPoint*> points;
     Root(level).GetComponentsInChildren(points, true);
     ASSERT_FALSE(points.empty());
-    for (const RespawnPoint* point : points) {
-      ASSERT_NE(point->pose, nullptr) << point->GetObject().Path();
-      const Vec3 p = point->pose->GetTransform().Position();
-      const Object* road = Below(p);
-      ASSERT_NE(road, nullptr) << point->GetObject().Path();
-      EXPECT_TRUE(road->CompareTag("Road")) << point->GetObject().Path() << " on " << road->Path();
-      std::vector<Collider*> inside;
-      physics.OverlapSphere(p, 3.0f, inside, kAllLayers, QueryTriggers::Collide);
-      for (const Collider* c : inside) {
-        EXPECT_EQ(c->GetObject().GetComponent<SpikesDeath>(), nullptr) << c->GetObject().Path();
-        EXPECT_EQ(c->GetObject().GetComponent<CatchVolume>(), nullptr) << c->GetObject().Path();
-      }
-    }
+    for (const RespawnPoint* point : points) clearRoad(point->pose, point->GetObject().Path());
     if (level == 8 || level == 23) continue;  // races: no traps
     std::vector<SpikesDeath*> traps;
     Root(level).GetComponentsInChildren(traps, true);
     ASSERT_FALSE(traps.empty());
-    for (const SpikesDeath* trap : traps) {
-      ASSERT_NE(trap->Spawn, nullptr) << trap->GetObject().Path();
-      const Vec3 p = trap->Spawn->GetTransform().Position();
-      const Object* road = Below(p);
-      ASSERT_NE(road, nullptr) << trap->GetObject().Path();
-      EXPECT_EQ(road->Tag(), "Road");
-      std::vector<Collider*> inside;
-      physics.OverlapSphere(p, 3.0f, inside, kAllLayers, QueryTriggers::Collide);
-      for (const Collider* c : inside)
-        EXPECT_EQ(c->GetObject().GetComponent<SpikesDeath>(), nullptr)
-            << "respawns into " << c->GetObject().Path();
-    }
+    for (const SpikesDeath* trap : traps) clearRoad(trap->Spawn, trap->GetObject().Path());
   }
 }
 
