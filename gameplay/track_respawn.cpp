@@ -16,7 +16,7 @@
 namespace sr {
 
 void TrackRespawn::Start() {
-  physics_ = GetObject().GetComponent<VehiclePhysics>();
+  physics_ = Ref<VehiclePhysics>(GetObject().GetComponent<VehiclePhysics>());
   // Until the first respawn point: where the car started, facing the way it stood.
   position_ = GetTransform().Position();
   heading_ = GetTransform().EulerAngles().y;
@@ -36,8 +36,9 @@ const TrackBounds* TrackRespawn::Bounds() const {
 }
 
 bool TrackRespawn::Live() const {
-  if (respawning_ || !physics_ || !physics_->Enabled() || physics_->Spinning()) return false;
-  const Rigidbody* body = physics_->BodyOrNull();
+  const VehiclePhysics* physics = physics_.Get();
+  if (respawning_ || !physics || !physics->Enabled() || physics->Spinning()) return false;
+  const Rigidbody* body = physics->BodyOrNull();
   if (!body || body->IsKinematic()) return false;
   // The player's car stays where it is once the level is decided.
   const GameManager* gm = GameManager::instance;
@@ -58,7 +59,8 @@ void TrackRespawn::FixedUpdate() {
   if (!Live()) return;
   const TrackBounds* area = Bounds();
   if (!area) return;
-  const Rigidbody& body = physics_->Body();
+  const VehiclePhysics& physics = *physics_;
+  const Rigidbody& body = physics.Body();
   const Vec3 p = body.Position();
   if (!area->Inside(p)) {
     PutBack();
@@ -67,8 +69,8 @@ void TrackRespawn::FixedUpdate() {
   // Off the road: every wheel that touches the ground is off it, or none touches and the car
   // lies beyond the road's edge, and it is not heading back.
   const TrackBounds::Nearest road = area->NearestRoad(p);
-  const bool wheelsOff = physics_->OffRoad();
-  const bool lyingOff = physics_->GroundedWheels() == 0 && road.found && road.beyondEdge > kOffEdge;
+  const bool wheelsOff = physics.OffRoad();
+  const bool lyingOff = physics.GroundedWheels() == 0 && road.found && road.beyondEdge > kOffEdge;
   bool off = wheelsOff || lyingOff;
   if (off && road.found) {
     Vec3 to = road.point - p;
@@ -103,8 +105,9 @@ Routine TrackRespawn::Back() {
 
 void TrackRespawn::Place() {
   respawning_ = false;
-  if (!physics_) return;
-  Rigidbody& body = physics_->Body();
+  VehiclePhysics* physics = physics_.Get();
+  if (!physics || !physics->BodyOrNull()) return;
+  Rigidbody& body = physics->Body();
   const Quat facing = QuatFromEuler({0.0f, heading_, 0.0f});
   body.SetPosition(position_);
   body.SetRotation(facing);

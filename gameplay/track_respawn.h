@@ -15,6 +15,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 #include "engine/core/routine.h"
 
 namespace sr {
@@ -67,7 +68,8 @@ class TrackRespawn : public Behaviour {
   void Place();
   const TrackBounds* Bounds() const;
 
-  VehiclePhysics* physics_ = nullptr;
+  // A wreck loses its physics component (enemyhealth): held by a handle that says so.
+  Ref<VehiclePhysics> physics_;
   Vec3 position_{0.0f};
   float heading_ = 0.0f;
   float offRoad_ = 0.0f;

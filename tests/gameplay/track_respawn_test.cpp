@@ -146,7 +146,7 @@ TEST_F(TrackRespawnTest, ItGoesBackToTheLastRespawnPointItDroveThrough) {
   EXPECT_NEAR(DeltaAngle(Body().GetTransform().EulerAngles().y, 10.0f), 0.0f, 0.5f);
 }
 
-TEST_F(TrackRespawnTest, NothingHappensToASpinningOrFinishedCar) {
+TEST_F(TrackRespawnTest, NothingHappensToASpinningFinishedOrWreckedCar) {
   TrackRespawn& r = Car();
   Run(0.5f);
   physics->SetEnabled(false);  // an opponent that has finished
@@ -160,6 +160,15 @@ TEST_F(TrackRespawnTest, NothingHappensToASpinningOrFinishedCar) {
   r.StartRoutine(physics->Spin(true));
   engine.Frame(0.02f);
   ASSERT_TRUE(physics->Spinning());
+  EXPECT_FALSE(r.PutBack());
+  EXPECT_EQ(r.respawns, 0);
+  Run(1.0f);
+  // A wreck loses its physics component: the car is left where it lies.
+  Rigidbody& hull = Body();
+  physics->Destroy();
+  Run(0.1f);
+  hull.SetPosition({0.0f, -20.0f, 50.0f});
+  Run(0.1f);
   EXPECT_FALSE(r.PutBack());
   EXPECT_EQ(r.respawns, 0);
 }
