@@ -67,10 +67,16 @@ void TrackRespawn::FixedUpdate() {
     return;
   }
   // Off the road: every wheel that touches the ground is off it, or none touches and the car
-  // lies beyond the road's edge, and it is not heading back.
-  const TrackBounds::Nearest road = area->NearestRoad(p);
+  // lies beyond the road's edge, and it is not heading back. A car with a wheel on the road
+  // (nearly always) needs no search of the road's line.
   const bool wheelsOff = physics.OffRoad();
-  const bool lyingOff = physics.GroundedWheels() == 0 && road.found && road.beyondEdge > kOffEdge;
+  const bool airborne = physics.GroundedWheels() == 0;
+  if (!wheelsOff && !airborne) {
+    offRoad_ = 0.0f;
+    return;
+  }
+  const TrackBounds::Nearest road = area->NearestRoad(p);
+  const bool lyingOff = airborne && road.found && road.beyondEdge > kOffEdge;
   bool off = wheelsOff || lyingOff;
   if (off && road.found) {
     Vec3 to = road.point - p;
