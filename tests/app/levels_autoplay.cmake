@@ -2,7 +2,7 @@
 #   cmake -DSKYRAMP=<skyramp> -DLEVEL=<0..26> -DDATA_DIR=<folder> -P levels_autoplay.cmake
 # Passes when the game exits 0 and its last line of output reports the level complete with the
 # car never put back on the track. In a race every opponent must have driven all its laps, and
-# the race must be contested: each opponent's time within a fifth of the player's.
+# the race must be contested: each opponent's time within 15 % of the player's.
 file(REMOVE_RECURSE "${DATA_DIR}")
 file(MAKE_DIRECTORY "${DATA_DIR}")
 execute_process(
@@ -51,8 +51,8 @@ if(NOT none)
     endif()
     tenths("${time}" t)
     tenths("${player}" p)
-    math(EXPR slow "${p} * 120 / 100")
-    math(EXPR fast "${p} * 80 / 100")
+    math(EXPR slow "${p} * 115 / 100")
+    math(EXPR fast "${p} * 85 / 100")
     if(t GREATER slow OR t LESS fast)
       message(FATAL_ERROR "level ${LEVEL}: opponent ${i} took ${time} s against the player's "
                           "${player} s; the race is not contested")
