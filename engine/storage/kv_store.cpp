@@ -122,7 +122,7 @@ bool MoveAside(const std::filesystem::path& file, std::filesystem::path* aside,
 KvStore::KvStore(sqlite3* db, std::filesystem::path file) : db_(db), file_(std::move(file)) {}
 
 KvStore::~KvStore() {
-  for (sqlite3_stmt* stmt : {get_, has_, set_, deleteAll_}) sqlite3_finalize(stmt);
+  for (sqlite3_stmt* stmt : {get_, has_, set_, add_, take_, deleteAll_}) sqlite3_finalize(stmt);
   // The last connection to close checkpoints the log into the database and removes it.
   sqlite3_close_v2(db_);
 }
@@ -203,6 +203,11 @@ std::unique_ptr<KvStore> KvStore::Connect(const std::filesystem::path& file, std
   return store;
 }
 
+// The stored value as a 32-bit integer for AddInt: a string counts as 0, a wider integer is
+// held to the 32-bit range.
+#define SR_OLD \
+  "(CASE WHEN typeof(value) = 'integer' THEN MIN(MAX(value, -2147483648), 2147483647) ELSE 0 END)"
+
 bool KvStore::Prepare() {
   struct {
     sqlite3_stmt** stmt;
@@ -213,6 +218,15 @@ bool KvStore::Prepare() {
       {&set_,
        "INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
        "excluded.value"},
+      // ?2 is what an absent key becomes; ?3 the delta, ?4 and ?5 the bounds.
+      {&add_,
+       "INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
+       "CASE WHEN ?3 >= 0 THEN (CASE WHEN " SR_OLD " >= ?5 THEN " SR_OLD " ELSE MIN(" SR_OLD
+       " + ?3, ?5) END) ELSE (CASE WHEN " SR_OLD " <= ?4 THEN " SR_OLD " ELSE MAX(" SR_OLD
+       " + ?3, ?4) END) END RETURNING value"},
+      {&take_,
+       "UPDATE kv SET value = value - ?2 WHERE key = ?1 AND typeof(value) = 'integer' AND "
+       "value BETWEEN ?2 AND 2147483647"},
       {&deleteAll_, "DELETE FROM kv"},
   };
   for (const auto& s : statements) {
@@ -221,6 +235,8 @@ bool KvStore::Prepare() {
   }
   return true;
 }
+
+#undef SR_OLD
 
 std::unique_ptr<KvStore> KvStore::Open(const std::filesystem::path& file) {
   assert(!file.empty() && "KvStore::Open needs a file; use OpenInMemory for a store in memory");
@@ -298,33 +314,136 @@ std::optional<std::string> KvStore::GetString(std::string_view key) const {
 }
 
 void KvStore::SetInt(std::string_view key, int value) {
-  if (!set_) return LogFailure("write", key);
+  if (!WriteAllowed(set_, key)) return;
   if (!BindText(set_, 1, key) || sqlite3_bind_int(set_, 2, value) != SQLITE_OK) {
-    LogFailure("write", key);
-    sqlite3_reset(set_);
+    Failed(set_, key);
     return;
   }
-  Commit(key);
+  Commit(set_, key);
 }
 
 void KvStore::SetString(std::string_view key, std::string_view value) {
-  if (!set_) return LogFailure("write", key);
+  if (!WriteAllowed(set_, key)) return;
   if (!BindText(set_, 1, key) || !BindText(set_, 2, value)) {
-    LogFailure("write", key);
-    sqlite3_reset(set_);
+    Failed(set_, key);
     return;
   }
-  Commit(key);
+  Commit(set_, key);
 }
 
-void KvStore::Commit(std::string_view key) {
-  const bool done = sqlite3_step(set_) == SQLITE_DONE;
-  if (!done) LogFailure("write", key);
-  sqlite3_reset(set_);
-  if (done && !InMemory()) PersistWrites();
+std::optional<int> KvStore::AddInt(std::string_view key, int delta, int minValue, int maxValue) {
+  assert(minValue <= maxValue && "KvStore::AddInt needs minValue <= maxValue");
+  if (!WriteAllowed(add_, key)) return std::nullopt;
+  // An absent key starts from 0 under the same rule as a stored one.
+  const int fromZero = delta >= 0 ? (0 >= maxValue ? 0 : std::min(delta, maxValue))
+                                  : (0 <= minValue ? 0 : std::max(delta, minValue));
+  if (!BindText(add_, 1, key) || sqlite3_bind_int(add_, 2, fromZero) != SQLITE_OK ||
+      sqlite3_bind_int(add_, 3, delta) != SQLITE_OK ||
+      sqlite3_bind_int(add_, 4, minValue) != SQLITE_OK ||
+      sqlite3_bind_int(add_, 5, maxValue) != SQLITE_OK) {
+    Failed(add_, key);
+    return std::nullopt;
+  }
+  // The statement's change and its commit are done by the time it reports DONE; the row it
+  // returns before that is the new value.
+  if (sqlite3_step(add_) != SQLITE_ROW) {
+    Failed(add_, key);
+    return std::nullopt;
+  }
+  const int value = sqlite3_column_int(add_, 0);
+  if (!Commit(add_, key)) return std::nullopt;
+  return value;
+}
+
+bool KvStore::TakeInt(std::string_view key, int amount) {
+  assert(amount >= 0 && "KvStore::TakeInt takes a non-negative amount");
+  if (!WriteAllowed(take_, key)) return false;
+  if (!BindText(take_, 1, key) || sqlite3_bind_int(take_, 2, amount) != SQLITE_OK) {
+    Failed(take_, key);
+    return false;
+  }
+  return Commit(take_, key) && sqlite3_changes(db_) == 1;
+}
+
+bool KvStore::Atomically(const std::function<void()>& writes) {
+  if (batchDepth_ > 0) {
+    ++batchDepth_;
+    writes();
+    --batchDepth_;
+    return !batchFailed_;
+  }
+  if (!db_) {
+    LogFailure("begin a transaction for", "several keys");
+    return false;
+  }
+  // IMMEDIATE takes the write lock now: another process cannot slip a write in between what
+  // `writes` reads and what it writes.
+  if (Exec(db_, "BEGIN IMMEDIATE") != SQLITE_OK) {
+    LogFailure("begin a transaction for", "several keys");
+    return false;
+  }
+  batchDepth_ = 1;
+  batchFailed_ = false;
+  struct Close {
+    KvStore& store;
+    bool ran = false;
+    ~Close() {
+      store.batchDepth_ = 0;
+      if (!ran && !sqlite3_get_autocommit(store.db_)) Exec(store.db_, "ROLLBACK");
+    }
+  } close{*this};
+  writes();
+  close.ran = true;
+  batchDepth_ = 0;
+  bool ok = !batchFailed_;
+  if (ok && writeHook_) writeHook_();
+  if (ok && Exec(db_, "COMMIT") != SQLITE_OK) {
+    LogFailure("commit", "several keys");
+    ok = false;
+  }
+  if (ok && !InMemory()) PersistWrites();
+  if (!ok) {
+    if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+    Log::Error("KvStore: a set of writes to {} was undone as a whole",
+               InMemory() ? std::string("memory") : file_.string());
+  }
+  batchFailed_ = false;
+  return ok;
+}
+
+bool KvStore::WriteAllowed(sqlite3_stmt* stmt, std::string_view key) {
+  if (!stmt) {
+    LogFailure("write", key);
+    return false;
+  }
+  // After a failure SQLite may have rolled the transaction back already: a later write of the
+  // same set would then commit on its own.
+  if (batchDepth_ > 0 && batchFailed_) return false;
+  if (writeHook_) writeHook_();
+  return true;
+}
+
+void KvStore::Failed(sqlite3_stmt* stmt, std::string_view key) {
+  LogFailure("write", key);
+  sqlite3_reset(stmt);
+  if (batchDepth_ > 0) {
+    batchFailed_ = true;
+    return;
+  }
   // A failed autocommit statement is rolled back by SQLite; an I/O error may leave the
   // transaction open, and the next write must not join it.
-  if (!done && !sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+  if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+}
+
+bool KvStore::Commit(sqlite3_stmt* stmt, std::string_view key) {
+  if (sqlite3_step(stmt) != SQLITE_DONE) {
+    Failed(stmt, key);
+    return false;
+  }
+  sqlite3_reset(stmt);
+  // A write of an open transaction is persisted with the transaction's commit.
+  if (batchDepth_ == 0 && !InMemory()) PersistWrites();
+  return true;
 }
 
 void KvStore::DeleteAll() {

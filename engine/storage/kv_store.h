@@ -2,10 +2,13 @@
 // The persistent key-value store: named 32-bit integers and strings in one SQLite database in
 // write-ahead-log mode. Every completed write survives the process being killed right after
 // it returns. A damaged database is set aside with an error line and the store starts empty;
-// failed writes log an error and leave the last good value readable. One thread at a time.
+// failed writes log an error and leave the last good value readable. Writes that belong
+// together go in one Atomically() call; counters change with AddInt, one statement each, so
+// another process on the same file never loses an update. One thread at a time.
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +45,22 @@ class KvStore {
   void SetString(std::string_view key, std::string_view value);
   /// The string stored under key; nullopt when absent or when the key holds an integer.
   std::optional<std::string> GetString(std::string_view key) const;
+
+  /// Adds delta to the integer under key in one statement (absent, or a string, counts as 0)
+  /// and returns the new value. The sum saturates: it stops at maxValue going up and at
+  /// minValue going down, and a value already past the bound it moves toward stays as it is.
+  /// nullopt (error line, old value kept) when the write failed. Needs minValue <= maxValue.
+  std::optional<int> AddInt(std::string_view key, int delta, int minValue, int maxValue);
+  /// Subtracts amount (>= 0) from the integer under key in one statement, only when it holds
+  /// at least that much. True when it did; false with nothing changed when it holds less (or
+  /// no integer), or when the write failed (error line).
+  bool TakeInt(std::string_view key, int amount);
+  /// Runs `writes` (calls on this store) as one transaction: all of its writes land or none
+  /// does, also across a kill, and no other process writes in between, so what `writes` reads
+  /// is still true when its writes land. A call inside another joins the outer transaction.
+  /// False when a write in it or the commit failed (error line; nothing of it is kept), or
+  /// the transaction could not begin (then `writes` does not run).
+  bool Atomically(const std::function<void()>& writes);
   /// Removes every key (tests and development tools; the game never deletes keys).
   void DeleteAll();
 
@@ -52,6 +71,10 @@ class KvStore {
   /// Caps the database at maxBytes, in whole pages and never below its current size, so that
   /// writes needing more room fail as on a full disk. For tests of the failure path.
   void LimitSize(std::int64_t maxBytes);
+  /// Called before every statement that would change the file (a write, an add, a take, the
+  /// commit of Atomically): tests stop the process there to check what a kill at each write
+  /// point leaves behind. Empty: none.
+  void SetWriteHook(std::function<void()> hook) { writeHook_ = std::move(hook); }
 
  private:
   KvStore(sqlite3* db, std::filesystem::path file);
@@ -60,8 +83,14 @@ class KvStore {
   static std::unique_ptr<KvStore> Connect(const std::filesystem::path& file, std::string* why,
                                           bool* damaged);
   bool Prepare();
-  // Runs the bound upsert; logs and keeps the old value on failure.
-  void Commit(std::string_view key);
+  // Runs a bound write statement to its end; false (logged, see Failed) when it failed.
+  bool Commit(sqlite3_stmt* stmt, std::string_view key);
+  // False when the statement is missing (error line) or an earlier write of the open
+  // transaction failed (then this one must not run).
+  bool WriteAllowed(sqlite3_stmt* stmt, std::string_view key);
+  // Logs a failed write, resets the statement and marks the open transaction failed, or
+  // ends a transaction an I/O error left open.
+  void Failed(sqlite3_stmt* stmt, std::string_view key);
   void LogFailure(std::string_view what, std::string_view key) const;
 
   sqlite3* db_ = nullptr;
@@ -69,7 +98,13 @@ class KvStore {
   sqlite3_stmt* get_ = nullptr;
   sqlite3_stmt* has_ = nullptr;
   sqlite3_stmt* set_ = nullptr;
+  sqlite3_stmt* add_ = nullptr;
+  sqlite3_stmt* take_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
+  // Depth of nested Atomically() calls, and whether a write inside the open one failed.
+  int batchDepth_ = 0;
+  bool batchFailed_ = false;
+  std::function<void()> writeHook_;
 };
 
 }  // namespace sr

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <random>
 #include <thread>
 
@@ -104,6 +105,103 @@ TEST(KvStoreKill, EveryReportedWriteSurvivesSigkill) {
   for (int i = 0; i < next; ++i) ASSERT_EQ(store->GetInt(Key(i), -1), i) << Key(i);
   EXPECT_GE(roundsWithWrites, kKills / 2) << "at least the waiting rounds land after writes";
   RecordProperty("ReportedWrites", next);
+  Log::SetEcho(true);
+}
+
+// Child side: sets of three writes (two keys and a running count), reporting each set after
+// it landed.
+[[noreturn]] void WriteSetsUntilKilled(const std::filesystem::path& file, int first, int reportFd) {
+  std::unique_ptr<KvStore> store = KvStore::Open(file);
+  if (store->InMemory()) _exit(2);
+  for (int i = first;; ++i) {
+    const bool ok = store->Atomically([&] {
+      store->SetInt(fmt::format("a{}", i), i);
+      store->AddInt("sets", 1, 0, INT_MAX);
+      store->SetInt(fmt::format("b{}", i), i);
+    });
+    if (!ok) _exit(4);
+    if (write(reportFd, &i, sizeof i) != sizeof i) _exit(3);
+  }
+}
+
+TEST(KvStoreKill, AtomicSetsSurviveSigkillWholeOrNotAtAll) {
+  constexpr int kKills = 100;
+  Log::SetEcho(false);
+  TempDir dir;
+  const std::filesystem::path file = dir / "kv.db";
+  std::mt19937 rng(99);
+  std::uniform_int_distribution<int> delayMs(1, 15);
+  int next = 0;
+  for (int kill = 0; kill < kKills; ++kill) {
+    SCOPED_TRACE(fmt::format("kill {}", kill));
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(fds[0]);
+      WriteSetsUntilKilled(file, next, fds[1]);
+    }
+    close(fds[1]);
+    int first = 0;
+    ASSERT_EQ(read(fds[0], &first, sizeof first), ssize_t(sizeof first));
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit code " << WEXITSTATUS(status);
+    const int last = LastReported(fds[0], first);
+    close(fds[0]);
+
+    Log::Capture capture;
+    std::unique_ptr<KvStore> store = KvStore::Open(file);
+    ASSERT_EQ(ErrorCount(capture), 0);
+    // The set the kill may have caught landed whole or not at all.
+    const int maybe = last + 1;
+    const bool landed = store->HasKey(fmt::format("a{}", maybe));
+    EXPECT_EQ(store->HasKey(fmt::format("b{}", maybe)), landed) << "set " << maybe;
+    for (int i = next; i <= last; ++i) {
+      ASSERT_EQ(store->GetInt(fmt::format("a{}", i), -1), i);
+      ASSERT_EQ(store->GetInt(fmt::format("b{}", i), -1), i);
+    }
+    next = landed ? maybe + 1 : maybe;
+    ASSERT_EQ(store->GetInt("sets", -1), next) << "the count moved with its sets";
+  }
+  RecordProperty("AtomicSets", next);
+  Log::SetEcho(true);
+}
+
+TEST(KvStoreConcurrency, TwoProcessesOnOneFileLoseNoUpdate) {
+  constexpr int kAdds = 300;
+  constexpr int kReadModifyWrites = 100;
+  Log::SetEcho(false);
+  TempDir dir;
+  const std::filesystem::path file = dir / "kv.db";
+  KvStore::Open(file)->SetInt("Coins", 0);
+  pid_t children[2];
+  for (pid_t& child : children) {
+    child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::unique_ptr<KvStore> store = KvStore::Open(file);
+      for (int i = 0; i < kAdds; ++i)
+        if (!store->AddInt("Coins", 1, 0, INT_MAX)) _exit(2);
+      for (int i = 0; i < kReadModifyWrites; ++i) {
+        const bool ok =
+            store->Atomically([&] { store->SetInt("Count", store->GetInt("Count", 0) + 1); });
+        if (!ok) _exit(3);
+      }
+      _exit(0);
+    }
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  }
+  std::unique_ptr<KvStore> store = KvStore::Open(file);
+  EXPECT_EQ(store->GetInt("Coins", 0), 2 * kAdds);
+  EXPECT_EQ(store->GetInt("Count", 0), 2 * kReadModifyWrites);
   Log::SetEcho(true);
 }
 

@@ -262,5 +262,86 @@ TEST_F(KvStoreTest, SecondDamageInTheSameSecondGetsItsOwnAsideName) {
   EXPECT_EQ(contents[1], "not a database, take 1");
 }
 
+TEST_F(KvStoreTest, AtomicallyLandsEveryWriteOrNone) {
+  store_->SetInt("Claimed", 0);
+  store_->SetInt("Coins", 100);
+  // Whole: every write of the set is there, also after reopening; reads inside see them.
+  EXPECT_TRUE(store_->Atomically([&] {
+    store_->SetInt("Claimed", 1);
+    EXPECT_EQ(store_->AddInt("Coins", 50, 0, 1000), 150);
+    EXPECT_TRUE(store_->Atomically([&] { store_->SetString("Note", "joined"); }));
+    EXPECT_EQ(store_->GetInt("Claimed", 0), 1);
+  }));
+  Reopen();
+  EXPECT_EQ(store_->GetInt("Claimed", 0), 1);
+  EXPECT_EQ(store_->GetInt("Coins", 0), 150);
+  EXPECT_EQ(store_->GetString("Note"), "joined");
+
+  // One failed write undoes the writes before it, skips those after it and fails the set,
+  // also when it fails inside a nested call.
+  store_->LimitSize(0);
+  Log::Capture capture;
+  bool inner = true;
+  EXPECT_FALSE(store_->Atomically([&] {
+    store_->SetInt("Claimed", 2);  // in place: would fit
+    store_->AddInt("Coins", 1, 0, 1000);
+    inner = store_->Atomically([&] { store_->SetString("Big", std::string(64 * 1024, 'x')); });
+    store_->SetInt("Claimed", 3);
+  }));
+  EXPECT_FALSE(inner);
+  EXPECT_TRUE(HasError(capture, {"could not write \"Big\"", "full"}));
+  EXPECT_TRUE(HasError(capture, {"a set of writes to", "was undone as a whole"}));
+  EXPECT_EQ(store_->GetInt("Claimed", 0), 1);
+  EXPECT_EQ(store_->GetInt("Coins", 0), 150);
+  EXPECT_FALSE(store_->HasKey("Big"));
+
+  // The store goes on working after an undone set, one write or many at a time.
+  store_->LimitSize(int64_t{1} << 30);
+  store_->SetInt("Claimed", 4);
+  EXPECT_TRUE(store_->Atomically([&] { store_->SetInt("Coins", 7); }));
+  Reopen();
+  EXPECT_EQ(store_->GetInt("Claimed", 0), 4);
+  EXPECT_EQ(store_->GetInt("Coins", 0), 7);
+}
+
+TEST_F(KvStoreTest, AddIntSaturatesAndTakeIntNeverOverdraws) {
+  struct Case {
+    const char* what;
+    std::optional<int> stored;  // nullopt: absent
+    int delta, minValue, maxValue;
+    int expected;
+  } const cases[] = {
+      {"absent starts at 0", std::nullopt, 50, 0, 1000, 50},
+      {"plain sum", 100, 25, 0, 1000, 125},
+      {"stops at the top", 990, 50, 0, 1000, 1000},
+      {"stops at the bottom", 10, -50, 0, 1000, 0},
+      {"32-bit top, no wrap-round", INT_MAX - 10, 50, INT_MIN, INT_MAX, INT_MAX},
+      {"32-bit bottom, no wrap-round", INT_MIN + 10, -50, INT_MIN, INT_MAX, INT_MIN},
+      {"above the top stays when gaining", 2'147'483'600, 279, 0, 999'999'999, 2'147'483'600},
+      {"above the top can still fall", 1500, -100, 0, 1000, 1400},
+      {"below the bottom can still rise", -20, 5, 0, 1000, -15},
+      {"absent with a delta past the top", std::nullopt, 5000, 0, 1000, 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.stored) store_->SetInt("n", *c.stored);
+    std::optional<int> result = store_->AddInt("n", c.delta, c.minValue, c.maxValue);
+    EXPECT_EQ(result, c.expected);
+    EXPECT_EQ(store_->GetInt("n", -1), c.expected);
+    store_->DeleteAll();
+  }
+  store_->SetString("n", "text");
+  EXPECT_EQ(store_->AddInt("n", 3, 0, 10), 3) << "a string counts as 0";
+
+  store_->SetInt("Coins", 500);
+  EXPECT_TRUE(store_->TakeInt("Coins", 500));
+  EXPECT_EQ(store_->GetInt("Coins", -1), 0);
+  EXPECT_FALSE(store_->TakeInt("Coins", 1));
+  EXPECT_FALSE(store_->TakeInt("Absent", 1));
+  EXPECT_FALSE(store_->HasKey("Absent"));
+  EXPECT_TRUE(store_->TakeInt("Coins", 0));
+  EXPECT_EQ(store_->GetInt("Coins", -1), 0);
+}
+
 }  // namespace
 }  // namespace sr
