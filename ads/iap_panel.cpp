@@ -19,12 +19,18 @@ std::string Ladder(int count, int of) {
   return std::to_string(count) + " / " + std::to_string(of);
 }
 
+// A stored count outside 0..of-1 (edited, or from a damaged copy) starts the ladder again.
+int LadderCount(const SavedState& saved, std::string_view key, int of) {
+  const int count = saved.GetInt(key, 0);
+  return count >= 0 && count < of ? count : 0;
+}
+
 }  // namespace
 
 void IAPPanel::OnCreate() {
   SavedState saved = SavedState::Of(*this);
-  v2Count = saved.GetInt(keys::kVideo2Count, 0);
-  v3Count = saved.GetInt(keys::kVideo3Count, 0);
+  v2Count = LadderCount(saved, keys::kVideo2Count, kPack2Videos);
+  v3Count = LadderCount(saved, keys::kVideo3Count, kPack3Videos);
 }
 
 void IAPPanel::OnEnable() {
@@ -62,30 +68,35 @@ void IAPPanel::HandleShowResult(ShowResult result) {
 }
 
 void IAPPanel::RewardUser() {
-  SavedState saved = SavedState::Of(*this);
   switch (currentReward) {
     case 1:
-      Show(coinsText, std::to_string(saved.AddCoins(kPack1Coins)));
+      Show(coinsText, std::to_string(SavedState::Of(*this).AddCoins(kPack1Coins)));
       break;
     case 2:
-      if (++v2Count >= kPack2Videos) {
-        v2Count = 0;
-        Show(coinsText, std::to_string(saved.AddCoins(kPack2Coins)));
-      }
-      Show(reward2Text, Ladder(v2Count, kPack2Videos));
-      saved.SetInt(keys::kVideo2Count, v2Count);
+      Climb(v2Count, kPack2Videos, kPack2Coins, keys::kVideo2Count, reward2Text);
       break;
     case 3:
-      if (++v3Count >= kPack3Videos) {
-        v3Count = 0;
-        Show(coinsText, std::to_string(saved.AddCoins(kPack3Coins)));
-      }
-      Show(reward3Text, Ladder(v3Count, kPack3Videos));
-      saved.SetInt(keys::kVideo3Count, v3Count);
+      Climb(v3Count, kPack3Videos, kPack3Coins, keys::kVideo3Count, reward3Text);
       break;
     default:
       break;
   }
+}
+
+void IAPPanel::Climb(int& count, int videos, int payout, std::string_view key, Text* label) {
+  const SavedState saved = SavedState::Of(*this);
+  const int next = count + 1 >= videos ? 0 : count + 1;
+  int balance = -1;
+  // The pay-out and the count that restarts with it land together: apart, a kill could pay
+  // the pack twice or count its videos for nothing.
+  if (saved.Atomically([&] {
+        if (next == 0) balance = saved.AddCoins(payout);
+        saved.SetInt(key, next);
+      })) {
+    count = next;
+    if (balance >= 0) Show(coinsText, std::to_string(balance));
+  }
+  Show(label, Ladder(count, videos));
 }
 
 void IAPPanel::Back() {

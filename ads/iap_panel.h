@@ -3,6 +3,8 @@
 // once (200 coins) and two ladders (2000 coins every 5th, 10000 every 10th finished video).
 // Every paid video, whichever network played it, arrives through Data_QX::RewardedAdWatched.
 
+#include <string_view>
+
 #include "engine/core/behaviour.h"
 #include "platform/video_ads.h"
 
@@ -51,6 +53,11 @@ class IAPPanel : public Behaviour {
   void RewardUser();
   /// Closes the panel.
   void Back();
+
+ private:
+  // One finished video toward a ladder of `videos`: pays `payout` when it is complete and
+  // stores the count under `key`; `count` and `label` follow what was stored.
+  void Climb(int& count, int videos, int payout, std::string_view key, Text* label);
 };
 
 }  // namespace sr

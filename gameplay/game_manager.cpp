@@ -1,5 +1,6 @@
 #include "gameplay/game_manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -323,13 +324,15 @@ Routine GameManager::LightsAnim() {
 void GameManager::CalculateGameTime() {
   SavedState saved = SavedState::Of(*this);
   const int now = int(GetEngine().GetTime().GameTime());
-  const int total = saved.GetInt(keys::kGameTime, 0) + (now - startTime);
-  saved.SetInt(keys::kGameTime, total);
+  // The time and the achievements it earns land together.
+  saved.Atomically([&] {
+    const int total = saved.AddToCounter(keys::kGameTime, now - startTime);
+    if (total >= 600 && saved.GetInt(keys::AchievementClaimed(1), 0) == 0)
+      saved.SetInt(keys::AchievementAvailable(1), 1);
+    if (total >= 1200 && saved.GetInt(keys::AchievementClaimed(3), 0) == 0)
+      saved.SetInt(keys::AchievementAvailable(3), 1);
+  });
   startTime = now;
-  if (total >= 600 && saved.GetInt(keys::AchievementClaimed(1), 0) == 0)
-    saved.SetInt(keys::AchievementAvailable(1), 1);
-  if (total >= 1200 && saved.GetInt(keys::AchievementClaimed(3), 0) == 0)
-    saved.SetInt(keys::AchievementAvailable(3), 1);
 }
 
 // ---- Results ------------------------------------------------------------------------------
@@ -348,13 +351,16 @@ void GameManager::MissionComplete() {
   SetActive(gameplayPanel, false);
 
   SavedState saved = SavedState::Of(*this);
-  const std::string progressKey = keys::ModeLevelsUnlocked(currentMode);
-  int progress = saved.GetInt(progressKey, 0);
-  if (progress <= kProgressCap && currentLevel >= progress) {
-    progress += 1;
-    saved.SetInt(progressKey, progress);
-  }
-  AwardAchievements(progress);
+  // The progress and the achievements it earns land together.
+  saved.Atomically([&] {
+    const std::string progressKey = keys::ModeLevelsUnlocked(currentMode);
+    int progress = saved.GetInt(progressKey, 0);
+    if (progress <= kProgressCap && currentLevel >= progress) {
+      progress += 1;
+      saved.SetInt(progressKey, progress);
+    }
+    AwardAchievements(progress);
+  });
 
   if (vehicleObj) LevelKits::SilenceEngine(*vehicleObj);
   StartRoutine(CompletionRoutine());
@@ -370,15 +376,24 @@ Routine GameManager::CompletionRoutine() {
   const int money = saved.GetInt(keys::kCoins, 0);
   // Only the effects setting: music alone leaves the complete panel silent.
   ListenerVolume(saved.GetInt(keys::kSound, 0) == 1 ? 1.0f : 0.0f);
-  CalculateGameTime();
+  // The level's results land as one: play time, earnings, achievements and the rate count.
+  bool askForRating = false;
+  saved.Atomically([&] { askForRating = StoreResults(money); });
   SetActive(missionCompletePanel, true);
   Show(coinscollectreward, CollectCoins);
   StartRoutine(AddCoins(CollectCoins * kCoinsPerPickup + levelreward));
+  if (askForRating) SetActive(Rateuspanel, true);
+}
 
-  levelEarning = money - startcoins;
+bool GameManager::StoreResults(int money) {
+  SavedState saved = SavedState::Of(*this);
+  CalculateGameTime();
+  // Coins are only earned in a level, so this is never negative; held to int all the same,
+  // since a balance stored by an older build may be far out.
+  levelEarning =
+      int(std::clamp<long long>(static_cast<long long>(money) - startcoins, 0, keys::kMaxCounter));
   if (saved.GetInt(keys::AchievementClaimed(5), 0) == 0) {
-    const int earnings = saved.GetInt(keys::kGameEarnings, 0) + levelEarning;
-    saved.SetInt(keys::kGameEarnings, earnings);
+    const int earnings = saved.AddToCounter(keys::kGameEarnings, levelEarning);
     if (earnings > 49999) saved.SetInt(keys::AchievementAvailable(5), 1);
   }
 
@@ -394,15 +409,13 @@ Routine GameManager::CompletionRoutine() {
   }
 
   rateuscounter += 1;
-  const int rated = saved.GetInt(keys::kRateUsCounter, 0) + rateuscounter;
-  saved.SetInt(keys::kRateUsCounter, rated);
+  const int rated = saved.AddToCounter(keys::kRateUsCounter, rateuscounter);
   Log::Info("{}", rated);
-  if (rated > 2 && saved.GetInt(keys::kRateUs, 0) == 0) {
-    SetActive(Rateuspanel, true);
-    rateuscounter = 0;
-    Log::Info("{}", rated);
-    saved.SetInt(keys::kRateUsCounter, 0);
-  }
+  if (rated <= 2 || saved.GetInt(keys::kRateUs, 0) != 0) return false;
+  rateuscounter = 0;
+  Log::Info("{}", rated);
+  saved.SetInt(keys::kRateUsCounter, 0);
+  return true;
 }
 
 void GameManager::MissionFail() {

@@ -250,6 +250,9 @@ class GameManager : public Behaviour {
   Routine FailureRoutine();
   Routine CountUp(int moneyAdd, Text* total, bool bankReward);
   void AwardAchievements(int progress) const;
+  // Stores a completed level's results (play time, earnings, achievements 0 and 5, the rate
+  // count) from the balance `money` read before the pay-out; true when the rate prompt is due.
+  bool StoreResults(int money);
   void ListenerVolume(float volume) const;
   float SettingsVolume() const;
   void ReloadLevel();

@@ -45,15 +45,22 @@ void AchievementsManager::ClaimAchievement(int i) {
     return;
   }
   const SavedState saved = SavedState::Of(*this);
-  // A second press (or a stale binding) must not pay twice.
-  if (saved.GetInt(keys::AchievementClaimed(i), 0) != 0) return;
-  saved.SetInt(keys::AchievementClaimed(i), 1);
-  saved.SetInt(keys::AchievementAvailable(i), 0);
   const Achievements& a = achievements[size_t(i)];
+  bool paid = false;
+  int balance = 0;
+  // The claim and its reward land together: a kill between them would lose the reward for
+  // good. A second press (a stale binding, another instance) finds it claimed and pays nothing.
+  const bool stored = saved.Atomically([&] {
+    if (saved.GetInt(keys::AchievementClaimed(i), 0) != 0) return;
+    saved.SetInt(keys::AchievementClaimed(i), 1);
+    saved.SetInt(keys::AchievementAvailable(i), 0);
+    balance = saved.AddCoins(a.reward);
+    paid = true;
+  });
+  if (!stored || !paid) return;
   SetActive(a.claimButton, false);
   SetActive(a.tick, true);
   SetActive(a.claimedImage, true);
-  const int balance = saved.AddCoins(a.reward);
   SetActive(notification, false);
   if (MainMenu* menu = GetScene().FindComponent<MainMenu>())
     if (menu->coinsText) menu->coinsText->SetText(std::to_string(balance));

@@ -106,13 +106,16 @@ void MainMenu::LoadGameplay() {
 
 void MainMenu::SelectMode(int i) {
   const SavedState saved = SavedState::Of(*this);
-  saved.SetInt(keys::kMode, i);
+  // The coins mode and its unlock land together.
+  saved.Atomically([&] {
+    saved.SetInt(keys::kMode, i);
+    if (i == 2) saved.SetInt(keys::kCoinsMode, 1);
+  });
   const int mode = saved.GetInt(keys::kMode, 0);
   if (mode == 1) {
     LoadGameplay();
     Log::Info("{}", saved.GetInt(keys::kMode, 0));
   } else if (mode == 2) {
-    saved.SetInt(keys::kCoinsMode, 1);
     LoadGameplay();
     Log::Info("{}", saved.GetInt(keys::kCoinsMode, 0));
   } else {
@@ -183,6 +186,11 @@ void MainMenu::EXIT() {
 
 void MainMenu::OnDailyPrizeClaimed(int day) {
   const SavedState saved = SavedState::Of(*this);
+  // A prize of several keys lands whole; raised by a claim, it joins the claim's transaction.
+  saved.Atomically([&] { PayDailyPrize(saved, day); });
+}
+
+void MainMenu::PayDailyPrize(const SavedState& saved, int day) {
   auto payCoins = [&](int amount) {
     coins = saved.AddCoins(amount);
     ShowCoins(coinsText);

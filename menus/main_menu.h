@@ -12,6 +12,7 @@ namespace sr {
 
 class Button;
 class Object;
+class SavedState;
 class Text;
 
 class MainMenu : public Behaviour {
@@ -82,6 +83,7 @@ class MainMenu : public Behaviour {
   void UnlockCoinsMode(bool unlocked) const;
   void OpenAddress(const std::string& address) const;
   void LoadGameplay();
+  void PayDailyPrize(const SavedState& saved, int day);
 
   int prizeListener_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "menus/vehicle_selection.h"
 
+#include <algorithm>
 #include <string>
 
 #include "ads/lovin_qx.h"
@@ -143,24 +144,29 @@ void VehicleSelection::SelectVehicle(int i) {
 void VehicleSelection::BuyVehicle() {
   ButtonClick::Play(*this);
   const SavedState saved = SavedState::Of(*this);
-  // Coins may have been paid while the page was open (free coins panel, daily prize): buy
-  // against the stored balance so none of it is lost.
+  const int price = std::max(0, PriceOf(currentVehicle));
+  bool covered = false;
+  // The price, the vehicle and its achievement land together. The price is taken from the
+  // stored balance, which coins paid while the page was open (free coins panel, daily prize)
+  // have raised, so none of them is lost.
+  const bool stored = saved.Atomically([&] {
+    if (!saved.SpendCoins(price)) return;
+    covered = true;
+    saved.SetInt(keys::Vehicle(currentVehicle), 1);
+    if (currentVehicle == 2 && saved.GetInt(keys::AchievementClaimed(2), 0) == 0)
+      saved.SetInt(keys::AchievementAvailable(2), 1);
+  });
   coins = saved.GetInt(keys::kCoins, 0);
-  const int price = PriceOf(currentVehicle);
-  if (coins < price) {
+  ShowCoins();
+  if (!stored) return;  // the store said why; nothing was bought
+  if (!covered) {
     SetActive(notEnoughCashPanel, true);
     return;
   }
   if (currentVehicle >= 0 && currentVehicle < int(vehiclesUnlocked.size()))
     vehiclesUnlocked[size_t(currentVehicle)] = true;
-  saved.SetInt(keys::Vehicle(currentVehicle), 1);
-  coins -= price;
-  saved.SetInt(keys::kCoins, coins);
-  ShowCoins();
   SetActive(buyButton, false);
   SetActive(selectButton, true);
-  if (currentVehicle == 2 && saved.GetInt(keys::AchievementClaimed(2), 0) == 0)
-    saved.SetInt(keys::AchievementAvailable(2), 1);
 }
 
 void VehicleSelection::BuyCoinPack1() {

@@ -57,13 +57,20 @@ int DailyReward::ClaimedDays() const {
 }
 
 bool DailyReward::Claim() {
-  const int day = ClaimableDay();
-  if (day == 0) return false;
   KvStore* store = Store();
-  store->SetInt(kDayKey, day);
-  store->SetInt(kLastClaimKey, today());
+  if (!store) return false;
+  int day = 0;
+  // The claim and the prize its listeners pay land in one transaction: a kill between them
+  // must neither lose the prize nor let it be claimed twice.
+  const bool stored = store->Atomically([&] {
+    day = ClaimableDay();
+    if (day == 0) return;
+    store->SetInt(kDayKey, day);
+    store->SetInt(kLastClaimKey, today());
+    PrizeClaimed().Invoke(day);
+  });
+  if (!stored || day == 0) return false;
   Log::Info("DailyReward: day {} claimed", day);
-  PrizeClaimed().Invoke(day);
   return true;
 }
 

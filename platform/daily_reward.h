@@ -44,8 +44,9 @@ class DailyReward : public Behaviour {
   int ClaimableDay() const;
   /// Days of the current run already claimed, 0..7: the days the panel shows as taken.
   int ClaimedDays() const;
-  /// Claims today's day: stores it, then raises PrizeClaimed. False, with nothing changed,
-  /// when nothing can be claimed today.
+  /// Claims today's day: stores it and raises PrizeClaimed, whose listeners' writes join the
+  /// same transaction, so the claim and its prize are kept together or not at all. False, with
+  /// nothing changed, when nothing can be claimed today or the store could not keep it.
   bool Claim();
 
   /// Builds the component's standard panel under `parent` (normally the menu canvas),

@@ -33,6 +33,13 @@ inline constexpr std::string_view kLevelsUnlocked = "LevelsUnlocked";
 /// Player's steering assist on (1, the default) or off (0).
 inline constexpr std::string_view kSteeringAssist = "SteeringAssist";
 
+/// Largest coin balance: a sum past it stores this instead (nine digits fit every coin label).
+/// A balance stored above it by an older build is kept, never lowered by a gain.
+inline constexpr int kMaxCoins = 999'999'999;
+/// Largest value of the running counters ("GameTime", "GameEarnings", "RATEUSCONTER"): sums
+/// stop here instead of wrapping round to negative numbers.
+inline constexpr int kMaxCounter = 2'147'483'647;
+
 /// Default the only reader of "QualityLevel" passes.
 inline constexpr int kQualityLevelDefault = 1;
 /// Achievement indices in use.

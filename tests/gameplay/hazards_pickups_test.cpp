@@ -87,6 +87,25 @@ TEST_F(PickupsTest, ABigRingPaysThroughTheLockAndShowsOnePraise) {
   EXPECT_TRUE(effects[5]->GetComponent<ParticleSystem>()->IsPlaying());
 }
 
+TEST_F(PickupsTest, RingsAtTheTopOfTheBalanceStopThereInsteadOfWrapping) {
+  // Above the top, as an older build could store it: kept, never wrapped round or lowered.
+  SetInt(std::string(keys::kCoins), 2'147'483'600);
+  Object* first = nullptr;
+  Object* second = nullptr;
+  build = [&](Scene& scene) {
+    first = &Volume(scene, level, "BigRing", "BigRing", Ahead(level, 8.0f));
+    second = &Volume(scene, level, "BigRing2", "BigRing", Ahead(level, 30.0f));
+  };
+  Play();
+  ASSERT_TRUE(DriveUntil([&] { return !first->ActiveSelf(); }));
+  EXPECT_EQ(Coins(), 2'147'483'600);
+  EXPECT_EQ(s.coinsText->GetText(), "2147483600");
+  SetInt(std::string(keys::kCoins), keys::kMaxCoins - 30);
+  ASSERT_TRUE(DriveUntil([&] { return !second->ActiveSelf(); }));
+  EXPECT_EQ(Coins(), keys::kMaxCoins);
+  EXPECT_EQ(s.coinsText->GetText(), std::to_string(keys::kMaxCoins));
+}
+
 TEST_F(PickupsTest, ABallPaysFromARelativeSpeedOfFifteen) {
   struct Case {
     float speed;

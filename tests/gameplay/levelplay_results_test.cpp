@@ -296,6 +296,35 @@ TEST_F(ResultsTest, LevelEarningsAddUpToAchievementFiveUntilItIsClaimed) {
   EXPECT_EQ(Int(earnings), 50000) << "no longer kept once claimed";
 }
 
+TEST_F(ResultsTest, BalancesAndCountersStopAtTheirMaximumInsteadOfWrapping) {
+  struct Case {
+    const char* what;
+    int coins, gameTime, earnings;
+    int coinsAfter;
+  } const cases[] = {
+      {"near the top", keys::kMaxCoins - 100, keys::kMaxCounter - 1, keys::kMaxCounter - 5,
+       keys::kMaxCoins},
+      {"a balance past the top from an older build", 2'147'483'600, keys::kMaxCounter,
+       keys::kMaxCounter, 2'147'483'600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetInt(kCoins, c.coins);
+    SetInt(std::string(keys::kGameTime), c.gameTime);
+    SetInt(std::string(keys::kGameEarnings), c.earnings);
+    SetInt(std::string(keys::kRateUs), 1);
+    GameManager& gm = Play(3);
+    SavedState::Of(engine).AddCoins(50);  // a ring picked up on the way
+    gm.MissionComplete();
+    Run(2.1f + 5 * options.rate);
+    EXPECT_TRUE(ButtonsShown()) << "the reward was banked";
+    EXPECT_EQ(Int(kCoins), c.coinsAfter);
+    EXPECT_EQ(Int(std::string(keys::kGameTime)), keys::kMaxCounter);
+    EXPECT_EQ(Int(std::string(keys::kGameEarnings)), keys::kMaxCounter);
+    EXPECT_EQ(Int(keys::AchievementAvailable(1)), 1);
+  }
+}
+
 TEST_F(ResultsTest, TheRatePromptComesEveryThirdCompletionUntilAnswered) {
   const std::string counter(keys::kRateUsCounter);
   Log::Capture log;
