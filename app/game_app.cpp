@@ -13,6 +13,7 @@
 #include "engine/net/reachability.h"
 #include "engine/net/web_request.h"
 #include "engine/storage/data_folder.h"
+#include "engine/storage/data_folder_lock.h"
 #include "engine/storage/kv_store.h"
 #include "platform/app_paths.h"
 #include "platform/developer_options.h"
@@ -54,6 +55,18 @@ int RunGame(const AppOptions& options) {
   if (data.empty()) {
     std::cerr << "skyramp: no usable data folder; pass --data-dir DIR\n";
     return 1;
+  }
+  // A second game on the same folder would undo the first one's progress (each keeps its own
+  // balance on screen): it says so and leaves. The tour plays in a scratch folder of its own.
+  std::unique_ptr<DataFolderLock> lock;
+  if (options.screenshotTour.empty()) {
+    std::string why;
+    lock = DataFolderLock::Acquire(data, &why);
+    if (!lock) {
+      std::cerr << "skyramp: " << why
+                << "; close it first, or pass --data-dir DIR to play with another folder\n";
+      return 1;
+    }
   }
   Log::OpenFile(data / "skyramp.log");
   Log::Info("Skyramp starting, data folder {}", data.string());

@@ -1,9 +1,13 @@
 #include "engine/storage/data_folder.h"
 
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "engine/storage/data_folder_lock.h"
 #include "engine/storage/files.h"
 #include "tests/support/log_lines.h"
 #include "tests/support/temp_dir.h"
@@ -77,6 +81,43 @@ TEST(DataFolder, ResolveCreatesTheFolder) {
   EXPECT_TRUE(HasError(
       capture, {"DataFolder: could not create the data folder", (dir / "file" / "sub").string()}));
   Log::SetEcho(true);
+}
+
+TEST(DataFolderLock, OneProcessAtATimeAndAKilledHolderLeavesNoLock) {
+  TempDir dir;
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t holder = fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    std::string why;
+    std::unique_ptr<DataFolderLock> lock = DataFolderLock::Acquire(dir.Path(), &why);
+    const char ok = lock ? 1 : 0;
+    if (write(ready[1], &ok, 1) != 1) _exit(3);
+    pause();
+    _exit(0);
+  }
+  char ok = 0;
+  ASSERT_EQ(read(ready[0], &ok, 1), 1);
+  ASSERT_EQ(ok, 1) << "the first process takes the lock";
+
+  std::string why;
+  EXPECT_EQ(DataFolderLock::Acquire(dir.Path(), &why), nullptr);
+  EXPECT_EQ(why, fmt::format("another Skyramp (process {}) is already using {}", holder,
+                             dir.Path().string()));
+
+  ::kill(holder, SIGKILL);
+  ASSERT_EQ(waitpid(holder, nullptr, 0), holder);
+  std::unique_ptr<DataFolderLock> mine = DataFolderLock::Acquire(dir.Path(), &why);
+  EXPECT_NE(mine, nullptr) << "a killed holder leaves no lock behind: " << why;
+  mine.reset();
+  EXPECT_NE(DataFolderLock::Acquire(dir.Path(), &why), nullptr) << "released on destruction";
+
+  std::filesystem::remove(dir / DataFolderLock::kFileName);
+  std::filesystem::create_symlink(dir / "elsewhere", dir / DataFolderLock::kFileName);
+  EXPECT_EQ(DataFolderLock::Acquire(dir.Path(), &why), nullptr) << "a planted link is refused";
+  EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere"));
+  EXPECT_NE(why.find("cannot make the lock file"), std::string::npos) << why;
 }
 
 }  // namespace
