@@ -57,22 +57,36 @@ int Exec(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
   return sqlite3_exec(db, sql, firstValue ? FirstValue : nullptr, firstValue, nullptr);
 }
 
-// Errors that say the file's content (or the file itself) is unusable, as opposed to a
-// passing condition of the machine (disk full, I/O error, another process holding a lock),
-// after which the data may well be fine on the next run and must not be set aside.
+// Errors by which SQLite says the file's content is not a usable database of ours. Anything
+// else (the file or its log out of reach, read-only, a full disk, an I/O error, another
+// process holding a lock) is a condition of the machine: the data may well be whole and
+// must be left where it is.
 bool IsDamage(int rc, bool fileExisted) {
   switch (rc & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
     case SQLITE_FORMAT:
-    case SQLITE_ERROR:  // a foreign schema that our statements do not fit
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
       return true;
-    case SQLITE_CANTOPEN:
+    case SQLITE_ERROR:  // a foreign schema that our statements do not fit
       return fileExisted;
     default:
       return false;
+  }
+}
+
+// What the player is told when progress cannot be kept, from SQLite's code for the failure.
+std::string Problem(int rc, std::string_view detail) {
+  switch (rc & 0xff) {
+    case SQLITE_FULL:
+      return "the disk is full";
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+      return "the save file is read-only";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return "another program holds the save file";
+    default:
+      return fmt::format("the save file cannot be written ({})", detail);
   }
 }
 
@@ -142,6 +156,9 @@ std::unique_ptr<KvStore> KvStore::Connect(const std::filesystem::path& file, std
   };
   auto lastError = [&] { return std::string(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)); };
   if (rc != SQLITE_OK) return fail(rc, lastError());
+  // A file we may not write opens read-only without a word; every write would then fail.
+  if (!file.empty() && sqlite3_db_readonly(db, "main") == 1)
+    return fail(SQLITE_READONLY, "the file is read-only");
   // Until the checks pass, closing must not delete the -wal file: when the database turns
   // out damaged, its log goes aside with it, possibly holding the latest writes.
   int persistWal = 1;
@@ -251,17 +268,54 @@ std::unique_ptr<KvStore> KvStore::Open(const std::filesystem::path& file) {
     std::string moveError;
     if (MoveAside(file, &aside, &moveError)) {
       Log::Error(
-          "KvStore: {} is damaged or unreadable ({}); moved it aside as {} and started "
-          "with an empty store",
+          "KvStore: {} is damaged ({}); moved it aside as {} and started with an empty store",
           file.string(), why, aside.filename().string());
       if (std::unique_ptr<KvStore> store = Connect(file, &why, &damaged)) return store;
     } else {
       why += "; " + moveError;
     }
   }
-  Log::Error("KvStore: could not open {} ({}); values are kept in memory for this run only",
-             file.string(), why);
-  return OpenInMemory();
+  // Out of reach, not damaged: the file stays as it is, and this run plays on a copy of it.
+  std::unique_ptr<KvStore> store = OpenInMemory();
+  std::string copyError;
+  const bool copied = std::filesystem::exists(file, ec) && store->CopyFrom(file, &copyError);
+  Log::Error(
+      "KvStore: could not open {} for writing ({}); left it as it is and {} in memory; "
+      "nothing is saved in this run",
+      file.string(), why,
+      copied              ? "play on a copy of it"
+      : copyError.empty() ? std::string("start empty")
+                          : fmt::format("start empty (it cannot be read either: {})", copyError));
+  store->saveProblem_ =
+      damaged ? fmt::format("{} is damaged and cannot be moved aside", file.filename().string())
+              : fmt::format("{} cannot be opened for writing ({})", file.filename().string(), why);
+  return store;
+}
+
+bool KvStore::CopyFrom(const std::filesystem::path& file, std::string* error) {
+  if (!db_) return false;
+  sqlite3* source = nullptr;
+  int rc = sqlite3_open_v2(file.c_str(), &source, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_backup* backup =
+      rc == SQLITE_OK ? sqlite3_backup_init(db_, "main", source, "main") : nullptr;
+  if (backup) {
+    rc = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+  }
+  const bool ok = backup && rc == SQLITE_DONE;
+  if (!ok) *error = source ? sqlite3_errmsg(source) : sqlite3_errstr(rc);
+  sqlite3_close_v2(source);
+  // The copy replaced the schema the statements were made for, or failed half way.
+  for (sqlite3_stmt** stmt : {&get_, &has_, &set_, &add_, &take_, &deleteAll_}) {
+    sqlite3_finalize(*stmt);
+    *stmt = nullptr;
+  }
+  if (ok && Prepare()) return true;
+  if (ok) *error = fmt::format("it holds no store of ours ({})", sqlite3_errmsg(db_));
+  Exec(db_, "DROP TABLE IF EXISTS kv");
+  Exec(db_, "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID");
+  Prepare();
+  return false;
 }
 
 std::unique_ptr<KvStore> KvStore::OpenInMemory() {
@@ -374,12 +428,14 @@ bool KvStore::Atomically(const std::function<void()>& writes) {
   }
   if (!db_) {
     LogFailure("begin a transaction for", "several keys");
+    NoteProblem();
     return false;
   }
   // IMMEDIATE takes the write lock now: another process cannot slip a write in between what
   // `writes` reads and what it writes.
   if (Exec(db_, "BEGIN IMMEDIATE") != SQLITE_OK) {
     LogFailure("begin a transaction for", "several keys");
+    NoteProblem();
     return false;
   }
   batchDepth_ = 1;
@@ -399,6 +455,7 @@ bool KvStore::Atomically(const std::function<void()>& writes) {
   if (ok && writeHook_) writeHook_();
   if (ok && Exec(db_, "COMMIT") != SQLITE_OK) {
     LogFailure("commit", "several keys");
+    NoteProblem();
     ok = false;
   }
   if (ok && !InMemory()) PersistWrites();
@@ -411,9 +468,22 @@ bool KvStore::Atomically(const std::function<void()>& writes) {
   return ok;
 }
 
+void KvStore::NoteProblem() {
+  if (!saveProblem_.empty()) return;
+  saveProblem_ =
+      db_ ? Problem(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_)) : "there is no save file";
+}
+
+std::string KvStore::TakeSaveProblem() {
+  if (problemTold_ || saveProblem_.empty()) return {};
+  problemTold_ = true;
+  return saveProblem_;
+}
+
 bool KvStore::WriteAllowed(sqlite3_stmt* stmt, std::string_view key) {
   if (!stmt) {
     LogFailure("write", key);
+    NoteProblem();
     return false;
   }
   // After a failure SQLite may have rolled the transaction back already: a later write of the
@@ -425,6 +495,7 @@ bool KvStore::WriteAllowed(sqlite3_stmt* stmt, std::string_view key) {
 
 void KvStore::Failed(sqlite3_stmt* stmt, std::string_view key) {
   LogFailure("write", key);
+  NoteProblem();
   sqlite3_reset(stmt);
   if (batchDepth_ > 0) {
     batchFailed_ = true;

@@ -22,9 +22,11 @@ namespace sr {
 class KvStore {
  public:
   /// Opens (or creates) the store in this file; its folder is created if missing. Never null:
-  /// a damaged, unreadable or foreign database is moved aside as "<name>.damaged-<UTC time>"
-  /// (with its -wal and -shm files) and a fresh one is made; when even that fails, the store
-  /// lives in memory for this run. Each case writes an error line.
+  /// a database SQLite finds damaged (or foreign) is moved aside as "<name>.damaged-<UTC time>"
+  /// (with its -wal and -shm files) and a fresh one is made. A file out of reach (read-only,
+  /// its log unusable, the folder not writable) is left alone and the store plays on a copy of
+  /// it in memory, or empty when even reading fails; nothing is saved then (SaveProblem says
+  /// why). Each case writes an error line.
   static std::unique_ptr<KvStore> Open(const std::filesystem::path& file);
   /// A store that lives in memory only, gone when destroyed (tests, or no usable disk).
   static std::unique_ptr<KvStore> OpenInMemory();
@@ -64,6 +66,13 @@ class KvStore {
   /// Removes every key (tests and development tools; the game never deletes keys).
   void DeleteAll();
 
+  /// Why progress is not being kept: the reason of the first failed write of this run, or of
+  /// the file that a store in memory stands in for; empty while every write reaches the file.
+  const std::string& SaveProblem() const { return saveProblem_; }
+  /// SaveProblem() the first time it is asked for once there is one, then empty: the player
+  /// is told once per run.
+  std::string TakeSaveProblem();
+
   /// The database file; empty for a store in memory.
   const std::filesystem::path& File() const { return file_; }
   /// True when values are kept in memory only and will be lost at exit.
@@ -83,6 +92,11 @@ class KvStore {
   static std::unique_ptr<KvStore> Connect(const std::filesystem::path& file, std::string* why,
                                           bool* damaged);
   bool Prepare();
+  // Replaces this (memory) store's content with the store in `file`, read-only; false with
+  // the reason when it cannot be read, leaving this store empty.
+  bool CopyFrom(const std::filesystem::path& file, std::string* error);
+  // Keeps the reason of the first failure that stops progress being saved.
+  void NoteProblem();
   // Runs a bound write statement to its end; false (logged, see Failed) when it failed.
   bool Commit(sqlite3_stmt* stmt, std::string_view key);
   // False when the statement is missing (error line) or an earlier write of the open
@@ -105,6 +119,8 @@ class KvStore {
   int batchDepth_ = 0;
   bool batchFailed_ = false;
   std::function<void()> writeHook_;
+  std::string saveProblem_;
+  bool problemTold_ = false;
 };
 
 }  // namespace sr

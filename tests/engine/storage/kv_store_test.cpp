@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <climits>
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include "engine/storage/files.h"
@@ -147,10 +151,85 @@ TEST_F(KvStoreTest, UnusableFolderFallsBackToMemory) {
   Log::Capture capture;
   std::unique_ptr<KvStore> store = KvStore::Open(dir_ / "blocker" / "kv.db");
   EXPECT_TRUE(store->InMemory());
-  EXPECT_TRUE(HasError(capture, {"kv.db", "values are kept in memory for this run only"}));
+  EXPECT_TRUE(HasError(capture, {"kv.db", "start empty in memory; nothing is saved in this run"}));
+  EXPECT_EQ(store->SaveProblem().rfind("kv.db cannot be opened for writing (", 0), 0)
+      << store->SaveProblem();
   store->SetInt("Coins", 5);
   EXPECT_EQ(store->GetInt("Coins", 0), 5);
   EXPECT_EQ(ReadFile(dir_ / "blocker"), "a file where a folder should be");
+}
+
+// Runs `body` in a child process that may not write files it does not own (root drops to
+// "nobody", since permissions do not stop root); true when the child's checks passed.
+bool AsUnprivileged(const std::function<void()>& body) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    body();
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
+TEST_F(KvStoreTest, AFileOutOfReachIsLeftAloneAndPlayedOnACopyInMemory) {
+  struct Case {
+    const char* name;
+    void (*apply)(const std::filesystem::path& file);
+    bool readable;  // whether its values can still be read into the copy
+    const char* problem;
+  } const cases[] = {
+      {"its log is a folder",
+       [](const auto& f) { std::filesystem::create_directory(f.string() + "-wal"); }, false,
+       "kv.db cannot be opened for writing ("},
+      {"the file is read-only",
+       [](const auto& f) {
+         std::filesystem::permissions(f.parent_path(), std::filesystem::perms(0777));
+         std::filesystem::permissions(f, std::filesystem::perms(0444));
+       },
+       true, "kv.db cannot be opened for writing (the file is read-only)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::filesystem::path file = dir / "kv.db";
+    KvStore::Open(file)->SetInt("Coins", 1175);
+    c.apply(file);
+    const std::optional<std::string> before = ReadFile(file);
+    ASSERT_TRUE(before);
+    EXPECT_TRUE(AsUnprivileged([&] {
+      Log::Capture capture;
+      std::unique_ptr<KvStore> store = KvStore::Open(file);
+      EXPECT_TRUE(store->InMemory());
+      EXPECT_TRUE(HasError(capture, {file.string(), "left it as it is", "nothing is saved"}));
+      EXPECT_FALSE(HasError(capture, {"damaged"}));
+      EXPECT_EQ(store->GetInt("Coins", 0), c.readable ? 1175 : 0);
+      EXPECT_EQ(store->SaveProblem().rfind(c.problem, 0), 0) << store->SaveProblem();
+      EXPECT_EQ(store->TakeSaveProblem(), store->SaveProblem());
+      EXPECT_EQ(store->TakeSaveProblem(), "") << "told once";
+      store->SetInt("Coins", 5);  // play goes on, in memory
+      EXPECT_EQ(store->GetInt("Coins", 0), 5);
+    }));
+    EXPECT_EQ(ReadFile(file), before) << "the file is untouched";
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+      EXPECT_EQ(entry.path().filename().string().find(".damaged-"), std::string::npos);
+    std::filesystem::permissions(file, std::filesystem::perms(0644));
+    std::filesystem::remove_all(file.string() + "-wal");
+    EXPECT_EQ(KvStore::Open(file)->GetInt("Coins", 0), 1175) << "whole once it is in reach";
+  }
+}
+
+TEST_F(KvStoreTest, AFailedWriteNamesTheProblemOnce) {
+  EXPECT_EQ(store_->SaveProblem(), "");
+  store_->SetInt("Coins", 1);
+  EXPECT_EQ(store_->TakeSaveProblem(), "") << "nothing to tell while writes land";
+  store_->LimitSize(0);
+  store_->SetString("Big", std::string(64 * 1024, 'x'));
+  EXPECT_EQ(store_->SaveProblem(), "the disk is full");
+  EXPECT_EQ(store_->TakeSaveProblem(), "the disk is full");
+  store_->SetString("Big", std::string(64 * 1024, 'y'));
+  EXPECT_EQ(store_->TakeSaveProblem(), "");
 }
 
 // Damage makers: each turns a healthy database (and maybe its log) into something unusable.
@@ -224,8 +303,8 @@ TEST_F(KvStoreTest, DamagedDatabaseIsMovedAsideAndTheStoreStartsFresh) {
     Log::Capture capture;
     std::unique_ptr<KvStore> store = KvStore::Open(file);
     EXPECT_FALSE(store->InMemory());
-    EXPECT_TRUE(HasError(
-        capture, {file.string(), "is damaged or unreadable", "moved it aside as kv.db.damaged-"}));
+    EXPECT_TRUE(
+        HasError(capture, {file.string(), "is damaged", "moved it aside as kv.db.damaged-"}));
     EXPECT_EQ(ErrorCount(capture), 1);
     EXPECT_FALSE(store->HasKey("Key5"));
 
