@@ -286,9 +286,10 @@ std::unique_ptr<KvStore> KvStore::Open(const std::filesystem::path& file) {
       copied              ? "play on a copy of it"
       : copyError.empty() ? std::string("start empty")
                           : fmt::format("start empty (it cannot be read either: {})", copyError));
-  store->saveProblem_ =
-      damaged ? fmt::format("{} is damaged and cannot be moved aside", file.filename().string())
-              : fmt::format("{} cannot be opened for writing ({})", file.filename().string(), why);
+  // For the player: short, the log line above has the details.
+  store->saveProblem_ = damaged                          ? "the save file is damaged"
+                        : why == "the file is read-only" ? "the save file is read-only"
+                                                         : "the save file cannot be opened";
   return store;
 }
 
@@ -303,7 +304,8 @@ bool KvStore::CopyFrom(const std::filesystem::path& file, std::string* error) {
     sqlite3_backup_finish(backup);
   }
   const bool ok = backup && rc == SQLITE_DONE;
-  if (!ok) *error = source ? sqlite3_errmsg(source) : sqlite3_errstr(rc);
+  // A failed step leaves its code in rc; the source's message may still say "not an error".
+  if (!ok) *error = backup ? sqlite3_errstr(rc) : sqlite3_errmsg(source);
   sqlite3_close_v2(source);
   // The copy replaced the schema the statements were made for, or failed half way.
   for (sqlite3_stmt** stmt : {&get_, &has_, &set_, &add_, &take_, &deleteAll_}) {

@@ -1,4 +1,6 @@
 // Scene 0: the title over the splash vehicle driving through the meadow, then on to the menu.
+// It also starts what serves the whole run: the ad framework and the notice that progress
+// cannot be saved.
 
 #include "ads/ad_mob_qx.h"
 #include "ads/ads_ids_qx.h"
@@ -12,10 +14,28 @@
 #include "gameplay/scene_switch.h"
 #include "platform/ad_platform.h"
 #include "platform/app_paths.h"
+#include "saved/save_problem_notice.h"
 #include "scenes/game_scenes.h"
 #include "scenes/startup/splash_drive.h"
 
 namespace sr {
+namespace {
+
+// Above every page of every scene for the whole run: the notice that progress is not being
+// saved, a strip under the top bars that lets touches through.
+void BuildSaveProblemNotice(Scene& scene) {
+  Object& canvas = MakeCanvas(scene, "Notices", 100);
+  auto& notice = canvas.AddComponent<SaveProblemNotice>();
+  Object& banner = MakePanel(canvas, "SaveProblem", Layout::At(kTopCenter, {1000, 64}, {0, -96}),
+                             {0.55f, 0.10f, 0.08f, 0.92f}, 18.0f);
+  banner.GetComponent<Image>()->raycastTarget = false;
+  AddClip(banner, PopInClip());
+  notice.banner = &banner;
+  notice.message = &MakeText(banner, "Text", "", Layout::Fill(20, 4, 20, 4), UiFont::kBody);
+  notice.message->wordWrap = true;
+}
+
+}  // namespace
 
 void BuildStartupScene(Scene& scene) {
   const AppPaths* paths = scene.GetEngine().Service<AppPaths>();
@@ -38,6 +58,7 @@ void BuildStartupScene(Scene& scene) {
   scene.CreateObject("AdMob_QX").AddComponent<AdMob_QX>();
   scene.CreateObject("Lovin_QX").AddComponent<Lovin_QX>();
   scene.CreateObject("Data_QX").AddComponent<Data_QX>();
+  BuildSaveProblemNotice(scene);
 }
 
 }  // namespace sr

@@ -152,8 +152,7 @@ TEST_F(KvStoreTest, UnusableFolderFallsBackToMemory) {
   std::unique_ptr<KvStore> store = KvStore::Open(dir_ / "blocker" / "kv.db");
   EXPECT_TRUE(store->InMemory());
   EXPECT_TRUE(HasError(capture, {"kv.db", "start empty in memory; nothing is saved in this run"}));
-  EXPECT_EQ(store->SaveProblem().rfind("kv.db cannot be opened for writing (", 0), 0)
-      << store->SaveProblem();
+  EXPECT_EQ(store->SaveProblem(), "the save file cannot be opened");
   store->SetInt("Coins", 5);
   EXPECT_EQ(store->GetInt("Coins", 0), 5);
   EXPECT_EQ(ReadFile(dir_ / "blocker"), "a file where a folder should be");
@@ -182,13 +181,13 @@ TEST_F(KvStoreTest, AFileOutOfReachIsLeftAloneAndPlayedOnACopyInMemory) {
   } const cases[] = {
       {"its log is a folder",
        [](const auto& f) { std::filesystem::create_directory(f.string() + "-wal"); }, false,
-       "kv.db cannot be opened for writing ("},
+       "the save file cannot be opened"},
       {"the file is read-only",
        [](const auto& f) {
          std::filesystem::permissions(f.parent_path(), std::filesystem::perms(0777));
          std::filesystem::permissions(f, std::filesystem::perms(0444));
        },
-       true, "kv.db cannot be opened for writing (the file is read-only)"},
+       true, "the save file is read-only"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -205,7 +204,7 @@ TEST_F(KvStoreTest, AFileOutOfReachIsLeftAloneAndPlayedOnACopyInMemory) {
       EXPECT_TRUE(HasError(capture, {file.string(), "left it as it is", "nothing is saved"}));
       EXPECT_FALSE(HasError(capture, {"damaged"}));
       EXPECT_EQ(store->GetInt("Coins", 0), c.readable ? 1175 : 0);
-      EXPECT_EQ(store->SaveProblem().rfind(c.problem, 0), 0) << store->SaveProblem();
+      EXPECT_EQ(store->SaveProblem(), c.problem);
       EXPECT_EQ(store->TakeSaveProblem(), store->SaveProblem());
       EXPECT_EQ(store->TakeSaveProblem(), "") << "told once";
       store->SetInt("Coins", 5);  // play goes on, in memory
