@@ -4,9 +4,15 @@
 
 #include <fmt/format.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <chrono>
+#include <string>
 
 namespace sr {
 
@@ -16,6 +22,12 @@ struct CurlTransfer {
   CURL* easy = nullptr;
   bool overCap = false;
   char errorBuffer[CURL_ERROR_SIZE] = {};
+  /// The address of the hop being fetched: the first, then each redirect's.
+  std::string url;
+  int redirects = 0;
+  std::chrono::steady_clock::time_point started;
+  /// A connection to an address off this machine was refused (loopbackOnly).
+  bool refusedAddress = false;
 };
 
 namespace {
@@ -62,16 +74,42 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
   return bytes;
 }
 
+// Offline runs: a connection may only go to this machine, whatever a name resolved to.
+curl_socket_t OpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
+  auto& c = *static_cast<CurlTransfer*>(user);
+  bool local = false;
+  if (address->family == AF_INET) {
+    const auto* in = reinterpret_cast<const sockaddr_in*>(&address->addr);
+    local = (ntohl(in->sin_addr.s_addr) >> 24) == 127;
+  } else if (address->family == AF_INET6) {
+    const auto* in6 = reinterpret_cast<const sockaddr_in6*>(&address->addr);
+    local = IN6_IS_ADDR_LOOPBACK(&in6->sin6_addr) ||
+            (IN6_IS_ADDR_V4MAPPED(&in6->sin6_addr) && in6->sin6_addr.s6_addr[12] == 127);
+  }
+  if (c.transfer->loopbackOnly && !local) {
+    c.refusedAddress = true;
+    return CURL_SOCKET_BAD;
+  }
+  return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+}
+
+// Milliseconds left of the request's whole time-out (redirects included); at least 1.
+long RemainingMs(const CurlTransfer& c) {
+  const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - c.started);
+  return std::max<long>(1, static_cast<long>((c.transfer->options.timeout - spent).count()));
+}
+
 // Applies every option; the first failure wins. A refused protocol restriction must not go
 // unnoticed, so the caller fails the request on any error here.
 CURLcode Configure(CURL* e, CurlTransfer& c) {
   const WebTransfer& t = *c.transfer;
-  const long timeoutMs = static_cast<long>(t.options.timeout.count());
+  const long timeoutMs = RemainingMs(c);
   CURLcode rc = CURLE_OK;
   auto set = [&](CURLoption option, auto value) {
     if (rc == CURLE_OK) rc = curl_easy_setopt(e, option, value);
   };
-  set(CURLOPT_URL, t.url.c_str());
+  set(CURLOPT_URL, c.url.c_str());
   set(CURLOPT_HTTPGET, 1L);
   set(CURLOPT_NOSIGNAL, 1L);  // we run on a worker thread: no SIGALRM for DNS time-outs
   set(CURLOPT_ERRORBUFFER, c.errorBuffer);
@@ -82,8 +120,11 @@ CURLcode Configure(CURL* e, CurlTransfer& c) {
   // Refuses a body whose Content-Length already announces more than the cap; OnBody covers
   // bodies of unknown length.
   set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.options.maxBytes));
-  set(CURLOPT_FOLLOWLOCATION, 1L);
-  set(CURLOPT_MAXREDIRS, static_cast<long>(t.options.maxRedirects));
+  // Redirects are followed here, not by curl, so that each hop's address is checked before
+  // anything is looked up or connected to.
+  set(CURLOPT_FOLLOWLOCATION, 0L);
+  set(CURLOPT_OPENSOCKETFUNCTION, &OpenSocket);
+  set(CURLOPT_OPENSOCKETDATA, static_cast<void*>(&c));
 #if LIBCURL_VERSION_NUM >= 0x075500  // 7.85: string forms; the bitmasks are deprecated there
   set(CURLOPT_PROTOCOLS_STR, "http,https");
   set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -185,6 +226,8 @@ void CurlWorker::Start(std::shared_ptr<WebTransfer> transfer) {
   }
   auto c = std::make_unique<CurlTransfer>();
   c->transfer = std::move(transfer);
+  c->url = t.url;
+  c->started = std::chrono::steady_clock::now();
   c->easy = curl_easy_init();
   if (!c->easy) {
     t.Publish(false, 0, "could not create a curl handle");
@@ -206,9 +249,16 @@ void CurlWorker::Start(std::shared_ptr<WebTransfer> transfer) {
 void CurlWorker::Complete(CurlTransfer& c, CURLcode code) {
   long status = 0;
   curl_easy_getinfo(c.easy, CURLINFO_RESPONSE_CODE, &status);
+  const char* location = nullptr;
+  if (code == CURLE_OK && status >= 300 && status <= 399)
+    curl_easy_getinfo(c.easy, CURLINFO_REDIRECT_URL, &location);
   const auto& o = c.transfer->options;
   if (c.transfer->abortRequested.load()) {
     Finish(c, false, 0, "aborted");
+  } else if (location) {
+    Redirect(c, int(status), location);
+  } else if (c.refusedAddress) {
+    Finish(c, false, 0, "offline");
   } else if (c.overCap || code == CURLE_FILESIZE_EXCEEDED) {
     Finish(c, false, int(status), fmt::format("response larger than {} bytes", o.maxBytes));
   } else if (code == CURLE_OPERATION_TIMEDOUT) {
@@ -225,6 +275,29 @@ void CurlWorker::Complete(CurlTransfer& c, CURLcode code) {
   } else {
     Finish(c, true, int(status), {});
   }
+}
+
+void CurlWorker::Redirect(CurlTransfer& c, int status, std::string next) {
+  const auto& o = c.transfer->options;
+  if (c.redirects >= o.maxRedirects)
+    return Finish(c, false, status, fmt::format("more than {} redirects", o.maxRedirects));
+  if (!IsWebAddress(next))
+    return Finish(c, false, status,
+                  fmt::format("only http and https are allowed (redirect to \"{}\")", next));
+  if (c.transfer->loopbackOnly && !WebRequest::IsLoopbackHost(WebRequest::HostOf(next)))
+    return Finish(c, false, status,
+                  fmt::format("offline (redirect to {})", WebRequest::HostOf(next)));
+  if (std::chrono::steady_clock::now() - c.started >= o.timeout)
+    return Finish(c, false, status, fmt::format("timed out after {} ms", o.timeout.count()));
+  ++c.redirects;
+  c.url = std::move(next);
+  c.transfer->body.clear();
+  c.errorBuffer[0] = '\0';
+  curl_multi_remove_handle(multi_, c.easy);
+  if (curl_easy_setopt(c.easy, CURLOPT_URL, c.url.c_str()) != CURLE_OK ||
+      curl_easy_setopt(c.easy, CURLOPT_TIMEOUT_MS, RemainingMs(c)) != CURLE_OK ||
+      curl_multi_add_handle(multi_, c.easy) != CURLM_OK)
+    Finish(c, false, status, "could not follow the redirect");
 }
 
 void CurlWorker::Finish(CurlTransfer& c, bool ok, int status, std::string error) {

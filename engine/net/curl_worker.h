@@ -39,6 +39,9 @@ class CurlWorker : public WebTransport {
   void Run();
   void Start(std::shared_ptr<WebTransfer> transfer);
   void Complete(CurlTransfer& c, CURLcode code);
+  // Follows a redirect to `next` on the same handle once its address passes the checks every
+  // first address passes; otherwise finishes the transfer saying why.
+  void Redirect(CurlTransfer& c, int status, std::string next);
   void Finish(CurlTransfer& c, bool ok, int status, std::string error);
 
   CURLM* multi_;

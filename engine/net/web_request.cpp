@@ -1,5 +1,8 @@
 #include "engine/net/web_request.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include <atomic>
 #include <cctype>
 
@@ -31,23 +34,24 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return true;
 }
 
-// Checked here as well as by curl's protocol list so a refused address fails at once, with a
-// text that says why, and never reaches the transport.
+std::atomic<bool> gLoopbackOnly{false};
+
+}  // namespace
+
 bool IsWebAddress(std::string_view url) {
   return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://");
 }
 
-}  // namespace
-
-namespace {
-
-std::atomic<bool> gLoopbackOnly{false};
-
-bool IsLoopbackHost(std::string_view host) {
-  return host == "localhost" || host == "[::1]" || host.starts_with("127.");
+bool WebRequest::IsLoopbackHost(std::string_view host) {
+  if (host == "localhost") return true;
+  const std::string text(host);
+  in_addr v4{};
+  if (inet_pton(AF_INET, text.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+  if (text.size() < 2 || text.front() != '[' || text.back() != ']') return false;
+  in6_addr v6{};
+  if (inet_pton(AF_INET6, text.substr(1, text.size() - 2).c_str(), &v6) != 1) return false;
+  return IN6_IS_ADDR_LOOPBACK(&v6) || (IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127);
 }
-
-}  // namespace
 
 void WebRequest::SetLoopbackOnly(bool loopbackOnly) {
   gLoopbackOnly = loopbackOnly;
@@ -80,11 +84,12 @@ WebRequest WebRequest::Get(std::string_view url, const WebRequestOptions& option
   auto transfer = std::make_shared<WebTransfer>();
   transfer->url = std::string(url);
   transfer->options = options;
+  transfer->loopbackOnly = gLoopbackOnly;
   if (!IsWebAddress(url)) {
     transfer->Publish(false, 0, fmt::format("only http and https are allowed: \"{}\"", url));
     return WebRequest(std::move(transfer));
   }
-  if (gLoopbackOnly && !IsLoopbackHost(HostOf(url))) {
+  if (transfer->loopbackOnly && !IsLoopbackHost(HostOf(url))) {
     transfer->Publish(false, 0, "offline");
     return WebRequest(std::move(transfer));
   }

@@ -68,9 +68,15 @@ class WebRequest {
   void Abort();
 
   /// Process-wide switch for offline runs (tests, `--offline`): while on, a request to a host
-  /// other than 127.0.0.0/8, localhost or [::1] fails at once with "offline" and no lookup.
+  /// that IsLoopbackHost refuses fails at once with "offline" and no lookup, and so does a
+  /// redirect to one ("offline (redirect to <host>)"); a request keeps the setting it started
+  /// with.
   static void SetLoopbackOnly(bool loopbackOnly);
   static bool LoopbackOnly();
+  /// True for a host (as HostOf gives it) that names this machine without any lookup:
+  /// "localhost", an IPv4 address in 127.0.0.0/8 in dotted form, "[::1]" or an IPv6 form of a
+  /// 127.x address. A name that merely starts like one ("127.0.0.1.example.com") is not.
+  static bool IsLoopbackHost(std::string_view host);
   /// The host part of an http(s) address ("" when there is none), lower-cased.
   static std::string HostOf(std::string_view url);
 

@@ -9,14 +9,22 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace sr {
 
 class WebTransport;
 
+// Checked before the first request and before every redirect, as well as by the transport, so
+// that a refused address fails at once with a text that says why.
+bool IsWebAddress(std::string_view url);
+
 struct WebTransfer {
+  /// The address asked for.
   std::string url;
   WebRequestOptions options;
+  /// WebRequest::LoopbackOnly() when the request was made: every hop is held to it.
+  bool loopbackOnly = false;
   /// Whom to wake on Abort(); weak so a late handle never keeps a stopped transport alive.
   std::weak_ptr<WebTransport> transport;
 

@@ -87,6 +87,15 @@ class WebRequestTest : public ::testing::Test {
     server.Get("/to-ftp", [this](const httplib::Request&, httplib::Response& res) {
       res.set_redirect(fmt::format("ftp://127.0.0.1:{}/", server_.Port()));
     });
+    server.Get("/to-away", [](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect("http://connectivity.example/generate_204");
+    });
+    server.Get("/to-lookalike", [](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect("http://127.0.0.1.attacker.invalid/");
+    });
+    server.Get("/to-localhost", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect(fmt::format("http://localhost:{}/hop/1", server_.Port()));
+    });
     // One byte every 20 ms of an announced 1000, until the client goes.
     server.Get("/drip", [this](const httplib::Request&, httplib::Response& res) {
       dripStarted_ = true;
@@ -322,6 +331,27 @@ TEST_F(WebRequestTest, HandlesMayGoWhileInFlight) {
 namespace sr {
 namespace {
 
+TEST_F(WebRequestTest, OfflineChecksEveryRedirectBeforeAnyLookup) {
+  WebRequest::SetLoopbackOnly(true);
+  struct Case {
+    const char* path;
+    const char* error;  // empty: lands
+  } const cases[] = {
+      {"/to-away", "offline (redirect to connectivity.example)"},
+      {"/to-lookalike", "offline (redirect to 127.0.0.1.attacker.invalid)"},
+      {"/to-localhost", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    WebRequest request = WebRequest::Get(Url(c.path));
+    ASSERT_TRUE(WaitDone(request));
+    EXPECT_EQ(request.Error(), c.error);
+    EXPECT_EQ(request.Succeeded(), *c.error == '\0');
+    EXPECT_EQ(request.Body(), request.Succeeded() ? "landed" : "");
+  }
+  WebRequest::SetLoopbackOnly(false);
+}
+
 TEST(WebRequestOffline, LoopbackOnlyRefusesOtherHostsWithoutALookup) {
   const std::pair<const char*, const char*> hosts[] = {
       {"https://Example.COM/a?b", "example.com"},
@@ -337,9 +367,22 @@ TEST(WebRequestOffline, LoopbackOnlyRefusesOtherHostsWithoutALookup) {
   EXPECT_TRUE(away.IsDone()) << "refused at once, before any lookup";
   EXPECT_FALSE(away.Succeeded());
   EXPECT_EQ(away.Error(), "offline");
+  WebRequest lookalike = WebRequest::Get("http://127.0.0.1.attacker.invalid/");
+  EXPECT_TRUE(lookalike.IsDone()) << "a name that starts like a loopback address is a name";
+  EXPECT_EQ(lookalike.Error(), "offline");
   WebRequest local = WebRequest::Get("http://127.0.0.1:9/");
   EXPECT_NE(local.Error(), "offline");
   WebRequest::SetLoopbackOnly(false);
+
+  const std::pair<const char*, bool> loopback[] = {
+      {"localhost", true},          {"127.0.0.1", true},
+      {"127.255.0.9", true},        {"[::1]", true},
+      {"[::ffff:127.0.0.1]", true}, {"127.0.0.1.attacker.invalid", false},
+      {"127.evil", false},          {"localhost.attacker.invalid", false},
+      {"128.0.0.1", false},         {"[::2]", false},
+      {"[::ffff:10.0.0.1]", false}, {"", false},
+  };
+  for (auto [host, local] : loopback) EXPECT_EQ(WebRequest::IsLoopbackHost(host), local) << host;
 }
 
 }  // namespace
