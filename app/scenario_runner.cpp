@@ -281,7 +281,7 @@ class Run {
 ScenarioRunner::ScenarioRunner(Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
 
 int ScenarioRunner::RunFile(const std::filesystem::path& file) {
-  std::optional<std::string> text = ReadFile(file);
+  std::optional<std::string> text = ReadFile(file, kMaxFileBytes);
   if (!text) {
     out_ << "scenario: cannot read " << file.string() << "\n";
     return 2;

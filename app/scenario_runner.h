@@ -9,6 +9,7 @@
 // Each step is printed as it runs. Result: 0 all passed, 1 a step failed (named, with what
 // was expected and found), 2 the file is malformed or has an unknown step.
 
+#include <cstddef>
 #include <filesystem>
 #include <iosfwd>
 #include <string>
@@ -20,6 +21,9 @@ class Engine;
 class ScenarioRunner {
  public:
   ScenarioRunner(Engine& engine, std::ostream& out);
+  /// Largest scenario file read, in bytes.
+  static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
+
   /// Runs the document in `file`; returns the exit code described above.
   int RunFile(const std::filesystem::path& file);
   /// Runs a document given as text; `origin` names it in messages.

@@ -593,7 +593,7 @@ std::optional<LevelDef> LevelFile::Parse(std::string_view json, std::string_view
 
 std::optional<LevelDef> LevelFile::Load(const std::filesystem::path& assetsDir, int index) {
   const std::string name = FileName(index);
-  const std::optional<std::string> text = ReadFile(assetsDir / name);
+  const std::optional<std::string> text = ReadFile(assetsDir / name, kMaxFileBytes);
   const std::string origin = std::filesystem::path(name).filename().string();
   if (!text) {
     Log::Error("{}: cannot read {}", origin, (assetsDir / name).string());

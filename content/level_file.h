@@ -40,6 +40,7 @@
 // a stand-in is never played (see LevelRoot::damaged) and its button on the menu's level page
 // says the level is damaged.
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -197,6 +198,8 @@ class LevelFile {
  public:
   /// Levels the gameplay scene holds: 25 career, the chase (25) and the coins mode (26).
   static constexpr int kLevelCount = 27;
+  /// Largest level file read, in bytes: a level within the piece limits is far smaller.
+  static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
 
   /// "levels/level_07.json": the file of level `index` under the assets folder.
   static std::string FileName(int index);

@@ -26,7 +26,7 @@ std::shared_ptr<const Checked> Check(const std::filesystem::path& assetsDir, int
   static std::unordered_map<std::string, std::shared_ptr<const Checked>> checked;
 
   const std::filesystem::path file = assetsDir / LevelFile::FileName(index);
-  std::optional<std::string> bytes = ReadFile(file);
+  std::optional<std::string> bytes = ReadFile(file, LevelFile::kMaxFileBytes);
   const std::lock_guard lock(mutex);
   std::shared_ptr<const Checked>& slot = checked[file.lexically_normal().string()];
   if (slot && slot->bytes == bytes) return slot;

@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/storage/files.h"
+#include "platform/settings_entry.h"
 
 namespace sr {
 namespace {
@@ -96,7 +97,7 @@ MenuContent::MenuContent() {
 }
 
 MenuContent MenuContent::Load(const std::filesystem::path& file) {
-  std::optional<std::string> text = ReadFile(file);
+  std::optional<std::string> text = ReadFile(file, kMaxSettingsFileBytes);
   if (!text) {
     Log::Error("{}: cannot read the menu content; using the built-in texts", file.string());
     return {};

@@ -661,7 +661,7 @@ std::vector<VehicleSpec> VehicleCatalog::BuiltIn() {
 }
 
 std::vector<VehicleSpec> VehicleCatalog::Load(const std::filesystem::path& file) {
-  std::optional<std::string> text = ReadFile(file);
+  std::optional<std::string> text = ReadFile(file, kMaxFileBytes);
   if (!text) {
     Log::Error("{}: cannot read the vehicle catalogue; using the {} built-in vehicles",
                file.string(), kVehicleCount);

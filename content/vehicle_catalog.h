@@ -13,6 +13,7 @@
 // DerivePerformance, VehicleCatalog.
 
 #include <array>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -219,6 +220,8 @@ class VehicleCatalog {
  public:
   /// Path of the catalogue under the assets folder.
   static constexpr std::string_view kFile = "vehicles/vehicles.json";
+  /// Largest catalogue file read, in bytes (the shipped one is a few kilobytes).
+  static constexpr std::size_t kMaxFileBytes = std::size_t{256} << 10;
   /// The game has ten vehicles (ownership keys "Vehicle0" to "Vehicle9").
   static constexpr int kVehicleCount = 10;
 

@@ -20,7 +20,7 @@ bool IsWebAddress(std::string_view v) {
 }  // namespace
 
 CrossPromoSettings CrossPromoSettings::Load(const std::filesystem::path& file) {
-  std::optional<std::string> text = ReadFile(file);
+  std::optional<std::string> text = ReadFile(file, kMaxSettingsFileBytes);
   if (!text) {
     Log::Error("{}: cannot read the cross-promotion settings; using the built-in addresses",
                file.string());

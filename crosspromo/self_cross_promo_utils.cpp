@@ -57,7 +57,7 @@ std::filesystem::path SelfCrossPromoUtils::GetImagePath(int index) const {
 
 TexturePtr SelfCrossPromoUtils::LoadPNG(const std::filesystem::path& filePath) {
   if (!FileExists(filePath)) return nullptr;
-  std::optional<std::string> bytes = ReadFile(filePath);
+  std::optional<std::string> bytes = ReadFile(filePath, kMaxIconBytes);
   if (!bytes) return nullptr;  // ReadFile said why
   if (std::string why = HeaderProblem(*bytes); !why.empty()) {
     Log::Error("SelfCrossPromo: icon {} {}", filePath.string(), why);

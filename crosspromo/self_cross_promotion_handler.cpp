@@ -113,7 +113,8 @@ void SelfCrossPromotionHandler::Start() {
 }
 
 void SelfCrossPromotionHandler::loadConfig() {
-  std::optional<std::string> text = ReadFile(Utils().GetSettingsFilePath());
+  std::optional<std::string> text =
+      ReadFile(Utils().GetSettingsFilePath(), descriptorRequest.maxBytes);
   _currentDesc = text ? parseResponse(*text) : std::nullopt;
 }
 
@@ -175,7 +176,8 @@ Routine SelfCrossPromotionHandler::updateMoreAppsPage(std::string responseJson) 
   if (utils.ConfigFileExists()) {
     // The stored copy as it is on disk now; an unreadable one is replaced by any download,
     // and every icon is fetched again since nothing says which list they belong to.
-    std::optional<std::string> storedText = ReadFile(utils.GetSettingsFilePath());
+    std::optional<std::string> storedText =
+        ReadFile(utils.GetSettingsFilePath(), descriptorRequest.maxBytes);
     std::optional<CrossPromoDescriptor> stored =
         storedText ? ParseDescriptor(*storedText) : std::nullopt;
     if (stored) {

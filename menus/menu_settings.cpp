@@ -11,7 +11,7 @@ namespace sr {
 namespace {}  // namespace
 
 MenuSettings MenuSettings::Load(const std::filesystem::path& file) {
-  std::optional<std::string> text = ReadFile(file);
+  std::optional<std::string> text = ReadFile(file, kMaxSettingsFileBytes);
   if (!text) {
     Log::Error("{}: cannot read the menu settings; using the built-in addresses", file.string());
     return {};

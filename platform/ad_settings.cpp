@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/storage/files.h"
+#include "platform/settings_entry.h"
 
 namespace sr {
 namespace {
@@ -87,7 +88,7 @@ void ReadNetwork(const Section& networks, std::string_view key, AdNetworkSetting
 }  // namespace
 
 AdSettings AdSettings::Load(const std::filesystem::path& file) {
-  std::optional<std::string> text = ReadFile(file);
+  std::optional<std::string> text = ReadFile(file, kMaxSettingsFileBytes);
   if (!text) {
     Log::Error("{}: cannot read the ad settings; ads run with empty identifiers", file.string());
     return {};

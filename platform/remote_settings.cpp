@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/storage/files.h"
+#include "platform/settings_entry.h"
 
 namespace sr {
 namespace {
@@ -41,7 +42,7 @@ void RemoteSettings::Fetch() {
   const std::string& address = options_.address;
   if (IsWebAddress(address)) {
     if (!options_.cacheFile.empty())
-      if (std::optional<std::string> cached = ReadFile(options_.cacheFile))
+      if (std::optional<std::string> cached = ReadFile(options_.cacheFile, kMaxSettingsFileBytes))
         SetDocument(*cached, options_.cacheFile.string());
     state_ = State::Fetching;
     request_ = WebRequest::Get(
@@ -50,7 +51,7 @@ void RemoteSettings::Fetch() {
     return;
   }
   // Anything else is a file name under the assets folder; ResolveInside refuses escapes.
-  std::optional<std::string> text = ReadFile(options_.assetsDir, address);
+  std::optional<std::string> text = ReadFile(options_.assetsDir, address, kMaxSettingsFileBytes);
   if (!text) {
     Log::Error("RemoteSettings: cannot read \"{}\" under {}; callers get their defaults", address,
                options_.assetsDir.string());

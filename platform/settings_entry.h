@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -11,6 +12,9 @@
 #include "engine/core/log.h"
 
 namespace sr {
+
+/// Largest settings document read from a file, in bytes: the shipped ones are a few hundred.
+inline constexpr std::size_t kMaxSettingsFileBytes = std::size_t{256} << 10;
 
 /// True when `address` starts with one of `schemes` and has more after it.
 inline bool HasScheme(std::string_view address, std::initializer_list<std::string_view> schemes) {

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <fstream>
+#include <optional>
+#include <string>
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/storage/files.h"
 
 namespace sr {
 namespace {
@@ -89,22 +91,13 @@ Font::Font(std::string name, std::unique_ptr<Impl> impl)
 Font::~Font() = default;
 
 FontPtr Font::Load(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const std::optional<std::string> text = ReadFile(path, kMaxFileBytes);
+  if (!text) {
     Log::Error("Font file {} cannot be read", path.string());
     return nullptr;
   }
-  // Read at its size in one go: kept for the font's life (glyphs are baked on demand), and
-  // grown byte by byte it would hold a third more.
-  in.seekg(0, std::ios::end);
-  std::streamoff length = in.tellg();
-  in.seekg(0, std::ios::beg);
-  std::vector<uint8_t> bytes(length > 0 ? size_t(length) : 0);
-  if (!bytes.empty()) in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-  if (!in) {
-    Log::Error("Font file {} cannot be read", path.string());
-    return nullptr;
-  }
+  // Kept for the font's life: glyphs are baked on demand.
+  std::vector<uint8_t> bytes(text->begin(), text->end());
   return FromBytes(std::move(bytes), path.filename().string());
 }
 

@@ -7,6 +7,7 @@
 // Units: `size` is the em size in pixels (or world units for 3D text); positions are y up
 // with the pen on the baseline. Not thread-safe (lazy baking); use it on the main thread.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -44,6 +45,8 @@ class Font {
   /// Loads a .ttf file; null plus an error line naming the file when it cannot be read or
   /// is not a TrueType font.
   static FontPtr Load(const std::filesystem::path& path);
+  /// Largest font file Load reads, in bytes.
+  static constexpr std::size_t kMaxFileBytes = std::size_t{32} << 20;
   /// A font from .ttf bytes; null plus an error line naming `name` when they are not a font.
   static FontPtr FromBytes(std::vector<uint8_t> ttf, std::string name);
 

@@ -4,10 +4,11 @@
 
 #include <atomic>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <optional>
+#include <string>
 
 #include "engine/core/log.h"
+#include "engine/storage/files.h"
 
 namespace sr {
 namespace {
@@ -56,14 +57,13 @@ TexturePtr Texture::FromPngBytes(std::span<const uint8_t> bytes, std::string_vie
 }
 
 TexturePtr Texture::FromPngFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const std::optional<std::string> bytes = ReadFile(path, kMaxFileBytes);
+  if (!bytes) {
     Log::Error("Texture file {} cannot be read", path.string());
     return nullptr;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-  return FromPngBytes(bytes, path.string());
+  return FromPngBytes(std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()),
+                      path.string());
 }
 
 TexturePtr Texture::Create(int width, int height, TextureFormat format,

@@ -3,6 +3,7 @@
 // the bottom so texture coordinate (0, 0) is the bottom-left pixel. Decoded from PNG (or any
 // format stb_image reads) with a clear error for bad data; render targets have no CPU pixels.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -32,7 +33,10 @@ class Texture {
   /// A texture decoded from image file bytes (PNG and the other formats stb_image reads);
   /// null plus an error line naming `name` and the reason when the bytes are not an image.
   static TexturePtr FromPngBytes(std::span<const uint8_t> bytes, std::string_view name = "bytes");
-  /// FromPngBytes of a file's bytes; null plus an error line when it cannot be read.
+  /// Largest image file read, in bytes.
+  static constexpr std::size_t kMaxFileBytes = std::size_t{32} << 20;
+  /// FromPngBytes of a regular file of at most kMaxFileBytes; null plus an error line when it
+  /// cannot be read.
   static TexturePtr FromPngFile(const std::filesystem::path& path);
   /// A texture of `width` x `height` (1..16384) with `pixels` rows bottom first (empty: all
   /// zero); null plus an error line for bad sizes.

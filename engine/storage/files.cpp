@@ -44,6 +44,15 @@ const char* RefusalReason(std::string_view name) {
   return hasPart ? nullptr : "the name names no file";
 }
 
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a plain file";
+}
+
 bool IsInside(const std::filesystem::path& base, const std::filesystem::path& candidate) {
   auto [baseEnd, candidateEnd] =
       std::mismatch(base.begin(), base.end(), candidate.begin(), candidate.end());
@@ -106,15 +115,34 @@ std::optional<std::filesystem::path> ResolveInside(const std::filesystem::path& 
   return resolved;
 }
 
-std::optional<std::string> ReadFile(const std::filesystem::path& file) {
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<std::string> ReadFile(const std::filesystem::path& file, std::size_t maxBytes) {
+  // Non-blocking, so that opening a FIFO does not wait for a writer; a regular file reads the
+  // same either way.
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (errno != ENOENT) Log::Error("Files: could not open {}: {}", file.string(), OsError(errno));
     return std::nullopt;
   }
-  std::string bytes;
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && info.st_size > 0) bytes.reserve(static_cast<size_t>(info.st_size));
+  if (::fstat(fd, &info) != 0) {
+    Log::Error("Files: could not read {}: {}", file.string(), OsError(errno));
+    ::close(fd);
+    return std::nullopt;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    Log::Error("Files: refused to read {}: it is {}, not a regular file", file.string(),
+               KindOf(info.st_mode));
+    ::close(fd);
+    return std::nullopt;
+  }
+  if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+    Log::Error("Files: refused to read {}: it is {} bytes, more than the {} read from it",
+               file.string(), info.st_size, maxBytes);
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::string bytes;
+  bytes.reserve(static_cast<size_t>(info.st_size));
   char buffer[16384];
   for (;;) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -125,15 +153,23 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file) {
       ::close(fd);
       return std::nullopt;
     }
+    // A file that grows while it is read is held to the same cap.
+    if (bytes.size() + static_cast<size_t>(n) > maxBytes) {
+      Log::Error("Files: refused to read {}: it grew past the {} bytes read from it", file.string(),
+                 maxBytes);
+      ::close(fd);
+      return std::nullopt;
+    }
     bytes.append(buffer, static_cast<size_t>(n));
   }
   ::close(fd);
   return bytes;
 }
 
-std::optional<std::string> ReadFile(const std::filesystem::path& base, std::string_view name) {
+std::optional<std::string> ReadFile(const std::filesystem::path& base, std::string_view name,
+                                    std::size_t maxBytes) {
   std::optional<std::filesystem::path> file = ResolveInside(base, name);
-  return file ? ReadFile(*file) : std::nullopt;
+  return file ? ReadFile(*file, maxBytes) : std::nullopt;
 }
 
 bool WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes) {

@@ -4,6 +4,7 @@
 // Failures give an empty result or false plus an error line naming the file and the OS error.
 // The overloads taking (base, name) resolve name with ResolveInside and refuse escapes.
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,11 +18,18 @@ namespace sr {
 std::optional<std::filesystem::path> ResolveInside(const std::filesystem::path& base,
                                                    std::string_view name);
 
-/// The file's bytes; nullopt when it cannot be read (silently when it does not exist, else with
-/// an error line).
-std::optional<std::string> ReadFile(const std::filesystem::path& file);
+/// Largest file ReadFile reads when the caller names no cap of its own, in bytes.
+inline constexpr std::size_t kMaxReadBytes = std::size_t{16} << 20;
+
+/// The bytes of a regular file (or a link to one) of at most maxBytes; nullopt when it cannot
+/// be read: silently when it does not exist, else with an error line naming the file and why.
+/// Anything else (a FIFO, a device such as /dev/zero, a folder) is refused without reading or
+/// waiting on it, and so is a file larger than maxBytes.
+std::optional<std::string> ReadFile(const std::filesystem::path& file,
+                                    std::size_t maxBytes = kMaxReadBytes);
 /// ReadFile of base/name; nullopt for a refused name.
-std::optional<std::string> ReadFile(const std::filesystem::path& base, std::string_view name);
+std::optional<std::string> ReadFile(const std::filesystem::path& base, std::string_view name,
+                                    std::size_t maxBytes = kMaxReadBytes);
 
 /// Replaces the file with bytes: writes a temporary file in the same folder, syncs it, renames
 /// it over the target and syncs the folder. The folder must exist. On false the old file is

@@ -25,8 +25,10 @@ namespace sr::test {
 
 class GameProcess {
  public:
-  /// Starts the game with these arguments; its output goes to `outputBase`.out and .err.
-  GameProcess(const std::vector<std::string>& args, const std::filesystem::path& outputBase)
+  /// Starts the game with these arguments and, besides this process's environment, the
+  /// variables `env` ("NAME=value"); its output goes to `outputBase`.out and .err.
+  GameProcess(const std::vector<std::string>& args, const std::filesystem::path& outputBase,
+              std::vector<std::string> env = {})
       : out_(outputBase.string() + ".out"), err_(outputBase.string() + ".err") {
     std::vector<std::string> all = {SKYRAMP_GAME};
     all.insert(all.end(), args.begin(), args.end());
@@ -37,7 +39,11 @@ class GameProcess {
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&files, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (posix_spawn(&pid_, argv[0], &files, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    for (char** e = environ; *e; ++e) envp.push_back(*e);
+    envp.push_back(nullptr);
+    if (posix_spawn(&pid_, argv[0], &files, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&files);
   }
   ~GameProcess() {

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,40 @@ TEST_F(FilesTest, FailedWriteLeavesTheOldFileAndNoTemporary) {
   EXPECT_FALSE(WriteFileAtomic(dir_ / "missing" / "x.json", "x"));
   EXPECT_TRUE(HasError(
       capture, {"x.json", "creating a temporary file failed", "No such file or directory"}));
+}
+
+TEST_F(FilesTest, ReadsOnlyRegularFilesUpToTheCapAndSaysWhatElseItFound) {
+  ASSERT_TRUE(WriteFileAtomic(dir_ / "ten", "0123456789"));
+  ASSERT_TRUE(WriteFileAtomic(dir_ / "eleven", "0123456789A"));
+  ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0644), 0);
+  std::filesystem::create_directory(dir_ / "folder");
+  std::filesystem::create_symlink("/dev/zero", dir_ / "zero-link");
+  std::filesystem::create_symlink(dir_ / "ten", dir_ / "ten-link");
+  struct Case {
+    std::filesystem::path file;
+    const char* expected;  // nullptr: refused, with `why` in the error line
+    const char* why;
+  } const cases[] = {
+      {dir_ / "ten", "0123456789", nullptr},
+      {dir_ / "ten-link", "0123456789", nullptr},
+      {dir_ / "eleven", nullptr, "it is 11 bytes, more than the 10 read from it"},
+      {"/dev/zero", nullptr, "it is a character device, not a regular file"},
+      {dir_ / "zero-link", nullptr, "it is a character device, not a regular file"},
+      {dir_ / "fifo", nullptr, "it is a FIFO, not a regular file"},  // and it did not wait
+      {dir_ / "folder", nullptr, "it is a folder, not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.string());
+    Log::Capture capture;
+    const std::optional<std::string> bytes = ReadFile(c.file, 10);
+    if (c.expected) {
+      EXPECT_EQ(bytes, c.expected);
+      EXPECT_EQ(ErrorCount(capture), 0);
+    } else {
+      EXPECT_FALSE(bytes.has_value());
+      EXPECT_TRUE(HasError(capture, {"Files: refused to read", c.file.string(), c.why}));
+    }
+  }
 }
 
 TEST_F(FilesTest, ResolveInsideAcceptsPlainNames) {
