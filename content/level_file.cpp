@@ -424,6 +424,14 @@ int Count(const LevelDef& level, LevelObjectKind kind) {
 }
 
 void CheckLevel(Reader& r, const LevelDef& level) {
+  int objects = 0;
+  for (const TrackPiece& p : level.track)
+    for (const LevelObject& o : p.objects) objects += o.count;
+  if (objects > LevelFile::kMaxObjects) {
+    r.Error("track", fmt::format("holds {} objects; a level has at most {}", objects,
+                                 LevelFile::kMaxObjects));
+    return;
+  }
   const int checkpoints = Count(level, LevelObjectKind::Checkpoint);
   const int finishes = Count(level, LevelObjectKind::Finish);
   if (finishes > 1) r.Error("track", fmt::format("holds {} finish lines; one at most", finishes));
@@ -451,6 +459,9 @@ void CheckLevel(Reader& r, const LevelDef& level) {
     r.Error("track[0].spawned", "the first piece is built at load");
   const LevelTrack track(level);
   for (const std::string& problem : track.StructureProblems()) r.Error("track", problem);
+  if (track.Length() > LevelFile::kMaxTrackLength)
+    r.Error("track", fmt::format("is {:.0f} m long; a lap is at most {:.0f} m", track.Length(),
+                                 LevelFile::kMaxTrackLength));
 }
 
 }  // namespace
@@ -557,6 +568,10 @@ std::optional<LevelDef> LevelFile::Parse(std::string_view json, std::string_view
   if (const Json* track = r.Get(doc, "", "track", true)) {
     if (!track->is_array() || track->empty()) {
       r.Error("track", "must be a list of at least one piece");
+    } else if (track->size() > size_t(kMaxPieces)) {
+      // Refused before reading: a long list would take minutes to build.
+      r.Error("track",
+              fmt::format("holds {} pieces; a level has at most {}", track->size(), kMaxPieces));
     } else {
       for (size_t i = 0; i < track->size(); ++i) {
         TrackPiece piece;

@@ -198,8 +198,15 @@ class LevelFile {
  public:
   /// Levels the gameplay scene holds: 25 career, the chase (25) and the coins mode (26).
   static constexpr int kLevelCount = 27;
-  /// Largest level file read, in bytes: a level within the piece limits is far smaller.
+  /// Largest level file read, in bytes: a level within the limits below is far smaller.
   static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
+  /// Most pieces in a track; the shipped levels use fewer than 20, and building takes about a
+  /// millisecond a piece.
+  static constexpr int kMaxPieces = 200;
+  /// Most objects on a track, each of a row counted (coins, checkpoints, hazards, enemies).
+  static constexpr int kMaxObjects = 1000;
+  /// Longest lap along the centre line, in metres.
+  static constexpr float kMaxTrackLength = 20'000.0f;
 
   /// "levels/level_07.json": the file of level `index` under the assets folder.
   static std::string FileName(int index);

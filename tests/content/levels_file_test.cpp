@@ -210,6 +210,42 @@ TEST(LevelsFile, ABadFileIsRejectedWithTheFileTheEntryAndTheProblem) {
   }
 }
 
+// `count` copies of `piece`, the last one carrying the checkpoint that makes a level winnable.
+std::string Pieces(int count, const std::string& piece) {
+  std::string track = "[";
+  for (int i = 0; i < count; ++i) track += piece + ",";
+  return track +
+         R"({"piece": "road", "length": 200, "objects": [{"type": "checkpoint", "at": 150}]}])";
+}
+
+TEST(LevelsFile, ALevelPastTheLimitsIsRefusedSayingTheLimit) {
+  const std::string road = R"({"piece": "road", "length": 10})";
+  const std::string rings =
+      R"({"piece": "road", "length": 1000, "objects": [{"type": "Ring1", "at": 0, "count": 100, "spacing": 5}]})";
+  const std::string longRoad = R"({"piece": "road", "length": 2000})";
+  struct Case {
+    std::string track;
+    std::string line;  // empty: the level loads
+  } const cases[] = {
+      {Pieces(LevelFile::kMaxPieces - 1, road), ""},
+      {Pieces(LevelFile::kMaxPieces, road),
+       "level_03.json: track: holds 201 pieces; a level has at most 200"},
+      {Pieces(20'000, road), "level_03.json: track: holds 20001 pieces; a level has at most 200"},
+      {Pieces(9, rings), ""},
+      {Pieces(10, rings), "level_03.json: track: holds 1001 objects; a level has at most 1000"},
+      {Pieces(9, longRoad), ""},
+      {Pieces(10, longRoad), "level_03.json: track: is 20200 m long; a lap is at most 20000 m"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Log::Capture log;
+    const std::optional<LevelDef> level = LevelFile::Parse(Level(c.track), "level_03.json", 3);
+    const std::vector<std::string> errors = Errors(log);
+    EXPECT_EQ(level.has_value(), c.line.empty()) << (errors.empty() ? "" : errors.front());
+    EXPECT_EQ(errors, c.line.empty() ? std::vector<std::string>{} : std::vector{c.line});
+  }
+}
+
 // The stand-in keeps every list of levels whole; it is marked, so the game never plays it.
 TEST(LevelsFile, AMissingFileIsRejectedAndStoodInForByAMarkedLevel) {
   // A folder of its own: each file is checked once per process (level_library.h).
