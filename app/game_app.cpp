@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/command_line.h"
 #include "app/game_services.h"
 #include "app/scenario_runner.h"
 #include "app/screenshot_tour.h"
@@ -78,12 +79,9 @@ int RunGame(const AppOptions& options) {
     ScreenshotTourOptions tour{.folder = options.screenshotTour, .assetsFolder = AssetsFolder()};
     if (!options.tourScreens.empty()) {
       tour.screens.clear();
-      // The command line checked the form.
-      for (const std::string& size : options.tourScreens) {
-        TourScreen screen;
-        std::sscanf(size.c_str(), "%dx%d", &screen.width, &screen.height);
-        tour.screens.push_back(screen);
-      }
+      for (const std::string& size : options.tourScreens)
+        if (std::optional<TourScreen> screen = ParseScreenSize(size))
+          tour.screens.push_back(*screen);
     }
     return RunScreenshotTour(tour);
   }
@@ -123,7 +121,9 @@ int RunGame(const AppOptions& options) {
       return code;
     }
   }
-  if (!options.screenshot.empty()) services.SaveScreenshot(options.screenshot);
+  // A picture asked for and not written is a failed run, whatever else went well.
+  if (!options.screenshot.empty() && !services.SaveScreenshot(options.screenshot) && code == 0)
+    code = 1;
   Log::Info("Skyramp stopped");
   return code;
 }
