@@ -19,6 +19,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "platform/json_syntax.h"
 
 namespace sr {
 namespace {
@@ -292,15 +293,7 @@ int ScenarioRunner::RunFile(const std::filesystem::path& file) {
 int ScenarioRunner::RunText(const std::string& text, const std::string& origin) {
   Json doc = Json::parse(text, nullptr, false);
   if (doc.is_discarded()) {
-    // Parse again for the position of the fault; exceptions stay inside this boundary.
-    std::string where;
-    try {
-      Json again = Json::parse(text);
-      (void)again;
-    } catch (const Json::exception& e) {  // a syntax error, or a number beyond a double
-      where = e.what();
-    }
-    out_ << "scenario: " << origin << ": malformed JSON: " << where << "\n";
+    out_ << "scenario: " << origin << ": malformed JSON: " << JsonSyntaxError(text) << "\n";
     return 2;
   }
   if (!doc.is_object() || !doc.contains("steps") || !doc["steps"].is_array()) {

@@ -13,6 +13,7 @@
 #include "content/level_track.h"
 #include "engine/core/log.h"
 #include "engine/storage/files.h"
+#include "platform/json_syntax.h"
 
 namespace sr {
 namespace {
@@ -512,7 +513,8 @@ std::optional<LevelDef> LevelFile::Parse(std::string_view json, std::string_view
   Reader r(origin);
   const Json doc = Json::parse(json.begin(), json.end(), nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
-    r.Error("", doc.is_discarded() ? "is not valid JSON" : "must hold one JSON object");
+    r.Error("", doc.is_discarded() ? "is not valid JSON: " + JsonSyntaxError(json)
+                                   : "must hold one JSON object");
     return std::nullopt;
   }
   LevelDef level;

@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/storage/files.h"
+#include "platform/json_syntax.h"
 #include "platform/settings_entry.h"
 
 namespace sr {
@@ -109,7 +110,7 @@ MenuContent MenuContent::Parse(std::string_view json, std::string_view origin) {
   MenuContent c;
   Json doc = Json::parse(json.begin(), json.end(), nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
-    Log::Error("{}: not a JSON object; using the built-in texts", origin);
+    Log::Error("{}: not a JSON object{}; using the built-in texts", origin, JsonSyntaxNote(json));
     return c;
   }
   ReadModes(doc, origin, c);

@@ -10,6 +10,7 @@
 #include "content/built_in_assets.h"
 #include "engine/core/log.h"
 #include "engine/storage/files.h"
+#include "platform/json_syntax.h"
 #include "platform/vehicle_gearbox.h"
 
 namespace sr {
@@ -591,8 +592,8 @@ std::optional<std::vector<VehicleSpec>> ReadCatalogue(std::string_view json,
   const Json doc = Json::parse(json.begin(), json.end(), nullptr, false);
   auto list = doc.is_object() ? doc.find("vehicles") : doc.end();
   if (doc.is_discarded() || !doc.is_object() || list == doc.end() || !list->is_array()) {
-    Log::Error("{}: not a JSON object with a \"vehicles\" list; using the {} built-in vehicles",
-               origin, VehicleCatalog::kVehicleCount);
+    Log::Error("{}: not a JSON object with a \"vehicles\" list{}; using the {} built-in vehicles",
+               origin, JsonSyntaxNote(json), VehicleCatalog::kVehicleCount);
     return std::nullopt;
   }
   for (auto it = doc.begin(); it != doc.end(); ++it)

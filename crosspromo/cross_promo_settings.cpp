@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/storage/files.h"
+#include "platform/json_syntax.h"
 #include "platform/settings_entry.h"
 
 namespace sr {
@@ -33,7 +34,8 @@ CrossPromoSettings CrossPromoSettings::Parse(std::string_view json, std::string_
   CrossPromoSettings s;
   nlohmann::json doc = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
-    Log::Error("{}: not a JSON object; using the built-in addresses", origin);
+    Log::Error("{}: not a JSON object{}; using the built-in addresses", origin,
+               JsonSyntaxNote(json));
     return s;
   }
   auto web = [](const std::string& v) { return IsWebAddress(v); };

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/storage/files.h"
+#include "platform/json_syntax.h"
 #include "platform/settings_entry.h"
 #include "platform/url_escape.h"
 
@@ -23,7 +24,8 @@ MenuSettings MenuSettings::Parse(std::string_view json, std::string_view origin)
   MenuSettings s;
   nlohmann::json doc = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
-    Log::Error("{}: not a JSON object; using the built-in addresses", origin);
+    Log::Error("{}: not a JSON object{}; using the built-in addresses", origin,
+               JsonSyntaxNote(json));
     return s;
   }
   auto nonEmpty = [](const std::string& v) { return !v.empty(); };

@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/storage/files.h"
+#include "platform/json_syntax.h"
 #include "platform/settings_entry.h"
 
 namespace sr {
@@ -100,7 +101,8 @@ AdSettings AdSettings::Parse(std::string_view json, std::string_view origin) {
   AdSettings s;
   Json doc = Json::parse(json.begin(), json.end(), nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
-    Log::Error("{}: not a JSON object; ads run with empty identifiers", origin);
+    Log::Error("{}: not a JSON object{}; ads run with empty identifiers", origin,
+               JsonSyntaxNote(json));
     return s;
   }
 

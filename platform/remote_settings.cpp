@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/storage/files.h"
+#include "platform/json_syntax.h"
 #include "platform/settings_entry.h"
 
 namespace sr {
@@ -88,7 +89,8 @@ void RemoteSettings::FinishDownload() {
 bool RemoteSettings::SetDocument(std::string_view json, std::string_view origin) {
   nlohmann::json doc = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
-    Log::Error("RemoteSettings: {} is not a JSON object; values unchanged", origin);
+    Log::Error("RemoteSettings: {} is not a JSON object{}; values unchanged", origin,
+               JsonSyntaxNote(json));
     return false;
   }
   values_ = std::move(doc);

@@ -141,7 +141,13 @@ TEST(LevelsFile, ABadFileIsRejectedWithTheFileTheEntryAndTheProblem) {
     std::string line;
   };
   const std::vector<Case> cases = {
-      {"{ not json", "level_03.json: is not valid JSON"},
+      {"{ not json",
+       "level_03.json: is not valid JSON: line 1, column 4: syntax error while "
+       "parsing object key - invalid literal; last read: '{ no'; expected string "
+       "literal"},
+      {"{\"level\": 3,\n  \"name\": \"T\"\n  \"mode\": 1}",
+       "level_03.json: is not valid JSON: line 3, column 8: syntax error while parsing object - "
+       "unexpected string literal; expected '}'"},
       {"[1, 2]", "level_03.json: must hold one JSON object"},
       {Level(kRoad, R"("speed": 3,)"), "level_03.json: speed: is not a known entry"},
       {Level(R"([{"piece": "raod", "length": 10}])"),

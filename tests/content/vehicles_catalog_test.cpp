@@ -252,13 +252,20 @@ TEST(VehiclesCatalog, MissingOrMalformedFilesGiveTheBuiltInTen) {
       EXPECT_EQ(list[i].price, vehicles[i]["price"]);
     }
   }
-  for (const char* text : {"not json", "[]", "{\"vehicles\": 3}"}) {
+  const std::pair<const char*, const char*> refused[] = {
+      {"not json",
+       " (line 1, column 2: syntax error while parsing value - invalid literal; last read: 'no')"},
+      {"[]", ""},
+      {"{\"vehicles\": 3}", ""},
+  };
+  for (auto [text, where] : refused) {
     SCOPED_TRACE(text);
     Log::Capture log;
     EXPECT_EQ(VehicleCatalog::Parse(text, "x.json").size(), 10u);
-    EXPECT_EQ(Errors(log), std::vector<std::string>{
-                               "x.json: not a JSON object with a \"vehicles\" list; using the 10 "
-                               "built-in vehicles"});
+    EXPECT_EQ(Errors(log), std::vector<std::string>{fmt::format(
+                               "x.json: not a JSON object with a \"vehicles\" list{}; using the "
+                               "10 built-in vehicles",
+                               where)});
   }
   {
     nlohmann::json doc = ShippedJson();
