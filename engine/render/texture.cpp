@@ -2,7 +2,9 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -30,6 +32,38 @@ Texture::Texture(std::string name, int width, int height, TextureFormat format, 
 }
 
 Texture::~Texture() = default;
+
+std::optional<ImageInfo> Texture::Probe(std::span<const uint8_t> bytes, std::string* why) {
+  static constexpr uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  static constexpr uint8_t kJpeg[] = {0xff, 0xd8, 0xff};
+  // The last chunk of every PNG: length 0, "IEND", its CRC.
+  static constexpr uint8_t kPngEnd[] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82};
+  static constexpr uint8_t kJpegEnd[] = {0xff, 0xd9};
+  auto startsWith = [&](std::span<const uint8_t> prefix) {
+    return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
+  };
+  auto endsWith = [&](std::span<const uint8_t> suffix) {
+    return bytes.size() >= suffix.size() &&
+           std::equal(suffix.begin(), suffix.end(), bytes.end() - std::ptrdiff_t(suffix.size()));
+  };
+  int w = 0, h = 0, channels = 0;
+  if (bytes.empty() || bytes.size() > size_t(INT32_MAX) ||
+      !stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels)) {
+    if (why) *why = bytes.empty() ? "no image data" : stbi_failure_reason();
+    return std::nullopt;
+  }
+  ImageInfo info{.width = w, .height = h};
+  if (startsWith(kPng)) {
+    info.format = ImageFormat::Png;
+    info.complete = endsWith(kPngEnd);
+  } else if (startsWith(kJpeg)) {
+    info.format = ImageFormat::Jpeg;
+    info.complete = endsWith(kJpegEnd);
+  } else {
+    info.complete = true;  // formats without an end mark: the decoder has to tell
+  }
+  return info;
+}
 
 TexturePtr Texture::FromPngBytes(std::span<const uint8_t> bytes, std::string_view name) {
   if (bytes.empty()) {

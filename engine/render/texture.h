@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,6 +24,19 @@ enum class TextureFormat {
 };
 
 enum class TextureFilter { Nearest, Bilinear };
+
+/// The kinds of image file the engine tells apart by their first bytes.
+enum class ImageFormat { Png, Jpeg, Other };
+
+/// What an image file's header says, read without decoding a pixel.
+struct ImageInfo {
+  ImageFormat format = ImageFormat::Other;
+  int width = 0;
+  int height = 0;
+  /// The bytes end as a whole file of its format does (PNG: the IEND chunk; JPEG: the end of
+  /// image marker); a file cut off in transfer does not.
+  bool complete = false;
+};
 enum class TextureWrap { Repeat, Clamp };
 
 class Texture;
@@ -30,6 +44,10 @@ using TexturePtr = std::shared_ptr<Texture>;
 
 class Texture {
  public:
+  /// The header of image file bytes (any format FromPngBytes reads), without decoding: cheap
+  /// enough to check a download before it is stored. nullopt, with the reason in `why` when
+  /// given, for bytes that are not an image.
+  static std::optional<ImageInfo> Probe(std::span<const uint8_t> bytes, std::string* why = nullptr);
   /// A texture decoded from image file bytes (PNG and the other formats stb_image reads);
   /// null plus an error line naming `name` and the reason when the bytes are not an image.
   static TexturePtr FromPngBytes(std::span<const uint8_t> bytes, std::string_view name = "bytes");

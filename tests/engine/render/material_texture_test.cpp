@@ -11,6 +11,7 @@
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+#include "engine/render/texture_decode.h"
 #include "tests/support/temp_dir.h"
 
 namespace sr {
@@ -93,6 +94,81 @@ TEST(Texture, BadDataGivesNothingAndSaysWhy) {
   EXPECT_EQ(lines[1].text, "Texture \"empty.png\": no image data");
   EXPECT_EQ(lines[2].text, "Texture file /nonexistent/skyramp.png cannot be read");
   EXPECT_EQ(lines[3].text, "Texture \"Texture\": size 0x4 is outside 1..16384");
+}
+
+std::string EncodeJpeg(int w, int h) {
+  std::vector<uint8_t> px(size_t(w) * size_t(h) * 3, 90);
+  std::string out;
+  stbi_write_jpg_to_func(
+      [](void* ctx, void* data, int size) {
+        static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size_t(size));
+      },
+      &out, w, h, 3, px.data(), 90);
+  return out;
+}
+
+std::span<const uint8_t> Bytes(const std::string& s) {
+  return std::span(reinterpret_cast<const uint8_t*>(s.data()), s.size());
+}
+
+TEST(Texture, ProbeReadsTheHeaderAndSeesACutOffFile) {
+  const std::string png = EncodePng(300, 200, std::vector<uint8_t>(300 * 200 * 4, 7));
+  const std::string jpeg = EncodeJpeg(64, 48);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::optional<ImageFormat> format;  // nullopt: not an image
+    int width, height;
+    bool complete;
+  } const cases[] = {
+      {"PNG", png, ImageFormat::Png, 300, 200, true},
+      {"PNG cut short", png.substr(0, png.size() - 20), ImageFormat::Png, 300, 200, false},
+      {"JPEG", jpeg, ImageFormat::Jpeg, 64, 48, true},
+      {"JPEG cut short", jpeg.substr(0, jpeg.size() / 2), ImageFormat::Jpeg, 64, 48, false},
+      {"text", "<html>not an image</html>", std::nullopt, 0, 0, false},
+      {"empty", "", std::nullopt, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string why;
+    const std::optional<ImageInfo> info = Texture::Probe(Bytes(c.bytes), &why);
+    ASSERT_EQ(info.has_value(), c.format.has_value());
+    if (!info) {
+      EXPECT_FALSE(why.empty());
+      continue;
+    }
+    EXPECT_EQ(info->format, *c.format);
+    EXPECT_EQ(info->width, c.width);
+    EXPECT_EQ(info->height, c.height);
+    EXPECT_EQ(info->complete, c.complete);
+  }
+}
+
+TEST(TextureDecode, DecodesOffTheCallerAndRefusesWhatIsPastTheLimits) {
+  std::vector<uint8_t> px(size_t(300) * 200 * 4, 0);
+  for (size_t i = 0; i < px.size(); i += 4) px[i] = 200, px[i + 3] = 255;
+  const std::string png = EncodePng(300, 200, px);
+  Log::Capture log;
+  TextureDecode decode = TextureDecode::Start(png, "big.png", {.maxSide = 300});
+  TexturePtr texture = decode.Take();  // waits for the worker
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(texture->Width(), 300);
+  EXPECT_EQ(texture->Height(), 200);
+  EXPECT_NEAR(texture->GetPixel(299, 199).r, 200.0f / 255.0f, 1e-6f);
+  EXPECT_TRUE(decode.IsDone());
+  EXPECT_FALSE(decode.Take()) << "taken once";
+
+  TextureDecode tooBig = TextureDecode::Start(png, "big.png", {.maxSide = 299});
+  EXPECT_TRUE(tooBig.IsDone()) << "refused from the header, at once";
+  EXPECT_FALSE(tooBig.Take());
+  EXPECT_TRUE(log.Contains(LogLevel::Error,
+                           "Texture \"big.png\": 300x200 pixels; at most 299 a side is decoded"));
+  TextureDecode junk = TextureDecode::Start("not an image", "junk.png");
+  EXPECT_TRUE(junk.IsDone());
+  EXPECT_FALSE(junk.Take());
+  TextureDecode nothing;
+  EXPECT_TRUE(nothing.IsDone());
+  EXPECT_FALSE(nothing.Take());
 }
 
 TEST(Texture, ReadsPngFiles) {
