@@ -1,7 +1,6 @@
 #include "crosspromo/self_cross_promo_utils.h"
 
 #include <fmt/format.h>
-#include <stb_image.h>
 
 #include <cstdint>
 #include <optional>
@@ -14,27 +13,8 @@
 namespace sr {
 namespace {
 
-// Icons come from the network: only the two formats icons are served in reach the decoder.
-bool IsPngOrJpeg(std::string_view bytes) {
-  static constexpr std::string_view kPng = "\x89PNG\r\n\x1a\n";
-  static constexpr std::string_view kJpeg = "\xff\xd8\xff";
-  return bytes.starts_with(kPng) || bytes.starts_with(kJpeg);
-}
-
-// What the header alone says against showing these bytes as an icon, or empty.
-std::string HeaderProblem(std::string_view bytes) {
-  using Utils = SelfCrossPromoUtils;
-  if (!IsPngOrJpeg(bytes)) return "is not a PNG or JPEG image";
-  if (bytes.size() > size_t(Utils::kMaxIconBytes))
-    return fmt::format("is {} bytes; at most {} are read", bytes.size(), Utils::kMaxIconBytes);
-  const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-  int width = 0, height = 0, channels = 0;
-  if (!stbi_info_from_memory(data, int(bytes.size()), &width, &height, &channels))
-    return fmt::format("is not a readable image ({})", stbi_failure_reason());
-  if (width <= 0 || height <= 0 || width > Utils::kMaxIconSide || height > Utils::kMaxIconSide)
-    return fmt::format("is {}x{} pixels; at most {} a side is shown", width, height,
-                       Utils::kMaxIconSide);
-  return {};
+std::span<const uint8_t> Bytes(std::string_view bytes) {
+  return std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
 }  // namespace
@@ -59,23 +39,51 @@ TexturePtr SelfCrossPromoUtils::LoadPNG(const std::filesystem::path& filePath) {
   if (!FileExists(filePath)) return nullptr;
   std::optional<std::string> bytes = ReadFile(filePath, kMaxIconBytes);
   if (!bytes) return nullptr;  // ReadFile said why
-  if (std::string why = HeaderProblem(*bytes); !why.empty()) {
+  if (std::string why = IconProblem(*bytes); !why.empty()) {
     Log::Error("SelfCrossPromo: icon {} {}", filePath.string(), why);
     return nullptr;
   }
-  auto span =
-      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
-  return Texture::FromPngBytes(span, filePath.string());
+  return Texture::FromPngBytes(Bytes(*bytes), filePath.string());
 }
 
 std::string SelfCrossPromoUtils::IconProblem(std::string_view bytes) {
-  if (std::string why = HeaderProblem(bytes); !why.empty()) return why;
-  int width = 0, height = 0, channels = 0;
-  stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                                          int(bytes.size()), &width, &height, &channels, 4);
-  if (!pixels) return fmt::format("is not a readable image ({})", stbi_failure_reason());
-  stbi_image_free(pixels);
+  if (bytes.size() > size_t(kMaxIconBytes))
+    return fmt::format("is {} bytes; at most {} are read", bytes.size(), kMaxIconBytes);
+  std::string why;
+  const std::optional<ImageInfo> info = Texture::Probe(Bytes(bytes), &why);
+  // Icons come from the network: only the two formats icons are served in reach the decoder.
+  if (!info || info->format == ImageFormat::Other) return "is not a PNG or JPEG image";
+  if (info->width <= 0 || info->height <= 0 || info->width > kMaxIconSide ||
+      info->height > kMaxIconSide)
+    return fmt::format("is {}x{} pixels; at most {} a side is shown", info->width, info->height,
+                       kMaxIconSide);
+  if (!info->complete) return "is cut off before the end of the image";
   return {};
+}
+
+TextureDecode SelfCrossPromoUtils::DecodeIcon(int index) const {
+  const std::filesystem::path file = GetImagePath(index);
+  if (!FileExists(file)) return {};
+  std::optional<std::string> bytes = ReadFile(file, kMaxIconBytes);
+  if (!bytes) return {};  // ReadFile said why
+  if (std::string why = IconProblem(*bytes); !why.empty()) {
+    Log::Error("SelfCrossPromo: icon {} {}", file.string(), why);
+    return {};
+  }
+  return TextureDecode::Start(std::move(*bytes), file.string(), {.maxSide = kMaxIconSide});
+}
+
+std::uintmax_t SelfCrossPromoUtils::IconCacheBytes(int exceptIndex) const {
+  std::uintmax_t total = 0;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dataFolder_, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(kImagePrefix) || !name.ends_with(kImageSuffix)) continue;
+    if (entry.path() == GetImagePath(exceptIndex)) continue;
+    const std::uintmax_t size = entry.file_size(ec);
+    if (!ec) total += size;
+  }
+  return total;
 }
 
 SpritePtr SelfCrossPromoUtils::SpriteFromTex2d(const TexturePtr& tex) {

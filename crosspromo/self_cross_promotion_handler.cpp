@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -140,8 +141,15 @@ std::optional<CrossPromoDescriptor> SelfCrossPromotionHandler::ParseDescriptor(
   const std::string listKey = std::string(kAppsListKey) + std::string(kAndroidSuffix);
   auto list = doc.find(listKey);
   if (list != doc.end() && list->is_array()) {
-    desc.Items.reserve(list->size());
-    for (const Json& node : *list) desc.Items.push_back(parseItem(node));
+    constexpr size_t kMax = SelfCrossPromoUtils::kMaxApps;
+    if (list->size() > kMax)
+      Log::Error("SelfCrossPromo: the list holds {} apps; the first {} are promoted", list->size(),
+                 kMax);
+    desc.Items.reserve(std::min(list->size(), kMax));
+    for (const Json& node : *list) {
+      if (desc.Items.size() == kMax) break;
+      desc.Items.push_back(parseItem(node));
+    }
   } else if (list != doc.end()) {
     Log::Error("SelfCrossPromo: \"{}\" is not a list; no apps are promoted", listKey);
   }
@@ -243,7 +251,23 @@ Routine SelfCrossPromotionHandler::downloadImage(int index) {
     co_yield false;
     co_return;
   }
-  co_yield WriteFileAtomic(Utils().GetImagePath(index), request.Body());
+  const SelfCrossPromoUtils utils = Utils();
+  if (utils.IconCacheBytes(index) + request.Body().size() > SelfCrossPromoUtils::kMaxCacheBytes) {
+    Log::Error("SelfCrossPromo: icon {} would take the icon cache past {} bytes; not stored", url,
+               SelfCrossPromoUtils::kMaxCacheBytes);
+    co_yield false;
+    co_return;
+  }
+  co_yield WriteFileAtomic(utils.GetImagePath(index), request.Body());
+}
+
+Routine SelfCrossPromotionHandler::ShowIcon(int index) {
+  const int pick = pick_;
+  TextureDecode decode = Utils().DecodeIcon(index);
+  co_await WaitUntil([&decode] { return decode.IsDone(); });
+  TexturePtr texture = decode.Take();
+  if (pick != pick_ || !PromoImage) co_return;
+  PromoImage->sprite = SelfCrossPromoUtils::SpriteFromTex2d(texture);
 }
 
 std::string SelfCrossPromotionHandler::StorePageAddress(std::string_view appId) const {
@@ -271,12 +295,13 @@ void SelfCrossPromotionHandler::SetUpPromoWindow() {
   std::uniform_int_distribution<int> pick(0, int(items.size()) - 1);
   randomNumberofApps = pick(Random());
   id = items[size_t(randomNumberofApps)].Id;
+  ++pick_;
   if (PromoImage) {
     if (!applicationId.empty() && id == applicationId) {
       PromoImage->SetEnabled(false);
     } else {
       PromoImage->SetEnabled(true);
-      PromoImage->sprite = Utils().GetSprite(randomNumberofApps);
+      StartRoutine(ShowIcon(randomNumberofApps));
     }
   }
   Bind(PlayBtn, playBinding_, getBtnAction(id));
@@ -284,7 +309,8 @@ void SelfCrossPromotionHandler::SetUpPromoWindow() {
 }
 
 void SelfCrossPromotionHandler::HidePromoWindow() {
-  // Nothing to promote: no store action may outlive the app it was for.
+  // Nothing to promote: no store action (or icon on its way) may outlive the app it was for.
+  ++pick_;
   Unbind(playBinding_);
   Unbind(okBinding_);
   if (PromoImage) PromoImage->SetEnabled(false);

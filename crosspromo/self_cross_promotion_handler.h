@@ -9,10 +9,12 @@
 // atomically. Descriptor document: {"Version": 3 or "3", "AppsList-Android": [{"AppTitle",
 // "IconUrl", "Id"}, ...]}; other keys are ignored.
 //
-// Two things go further than the plain flow: a stored descriptor that does not parse is
+// A few things go further than the plain flow: a stored descriptor that does not parse is
 // treated as absent (downloaded again, every icon fetched again) instead of blocking every
-// later run, and setting up the window again replaces the buttons' store actions rather than
-// adding to them, so one press opens one page.
+// later run; setting up the window again replaces the buttons' store actions rather than
+// adding to them, so one press opens one page; the list, each icon and the icon cache have
+// limits (SelfCrossPromoUtils), checked from icon headers without decoding; and the shown icon
+// is decoded off the main thread.
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -60,8 +62,9 @@ class SelfCrossPromotionHandler : public Behaviour {
   std::filesystem::path dataFolder;
   /// Limits of the descriptor download: 10 s, 1 MiB.
   WebRequestOptions descriptorRequest{std::chrono::milliseconds(10'000), std::size_t{1} << 20, 5};
-  /// Limits of each icon download: 10 s, 4 MiB.
-  WebRequestOptions iconRequest{std::chrono::milliseconds(10'000), std::size_t{4} << 20, 5};
+  /// Limits of each icon download: 10 s, SelfCrossPromoUtils::kMaxIconBytes.
+  WebRequestOptions iconRequest{std::chrono::milliseconds(10'000),
+                                std::size_t{SelfCrossPromoUtils::kMaxIconBytes}, 5};
 
   /// Shows the chosen app's icon (scene data; may be null).
   Image* PromoImage = nullptr;
@@ -105,6 +108,9 @@ class SelfCrossPromotionHandler : public Behaviour {
   Routine updateUI(bool forceReplace);
   /// Downloads the icon of Items[index] into its file; yields true on success, else false.
   Routine downloadImage(int index);
+  /// Decodes icon `index` off the main thread and then shows it in PromoImage, unless another
+  /// app has been picked meanwhile.
+  Routine ShowIcon(int index);
   /// A click action that opens the store page of `appId` through the UrlOpener service.
   std::function<void()> getBtnAction(const std::string& appId) const;
 
@@ -131,6 +137,8 @@ class SelfCrossPromotionHandler : public Behaviour {
 
   Binding playBinding_;
   Binding okBinding_;
+  // Counts the window's set-ups: an icon decode started for an earlier pick shows nothing.
+  int pick_ = 0;
   std::optional<std::mt19937> ownRandom_;
 };
 

@@ -61,7 +61,7 @@ TEST_F(CrossPromoWindow, RandomPickCoversEveryAppAndNeverRunsPastTheList) {
   for (uint32_t start = 0; start < 200; ++start) {
     PromoRun run(dir.Path(), "http://127.0.0.1:1/descriptor", /*fresh=*/false);
     run.random.seed(start);
-    run.Start();
+    ASSERT_TRUE(run.Finish());
     const int pick = run.handler->randomNumberofApps;
     ASSERT_GE(pick, 0);
     ASSERT_LT(pick, 3);
@@ -73,6 +73,18 @@ TEST_F(CrossPromoWindow, RandomPickCoversEveryAppAndNeverRunsPastTheList) {
   EXPECT_GT(picks[1], 0);
   EXPECT_GT(picks[2], 0);
   EXPECT_EQ(picks[3], 0);
+}
+
+TEST_F(CrossPromoWindow, AFullSizeIconIsDecodedOffTheFrameAndThenShown) {
+  StoreList(dir.Path(), {"com.a.zero"});
+  const int side = SelfCrossPromoUtils::kMaxIconSide;
+  ASSERT_TRUE(
+      WriteFileAtomic(test::IconFile(dir.Path(), 0), test::SolidPng(33, 44, 55, side, side)));
+  PromoRun run(dir.Path(), "http://127.0.0.1:1/descriptor", /*fresh=*/false);
+  ASSERT_TRUE(run.Finish());
+  ASSERT_TRUE(run.image->sprite);
+  EXPECT_EQ(run.image->sprite->texture->Width(), side);
+  EXPECT_NEAR(test::SpritePixel(*run.image).g * 255.0f, 44.0f, 0.01f);
 }
 
 TEST_F(CrossPromoWindow, OwnAppShowsNoImageAndBothButtonsOpenItsOwnPage) {

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <stb_image_write.h>
+
 #include <chrono>
 #include <map>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -198,6 +201,8 @@ TEST_F(HostileDownloads, HostileIconKeepsTheStoredIcon) {
       {"empty", Answer(""), kKept},
       {"truncated PNG", Answer(png.substr(0, png.size() / 2)), kKept},
       {"giant PNG header", Answer(GiantPngHeader()), kKept},
+      {"513 pixels wide", Answer(test::SolidPng(0, 2, 200, 513, 4)),
+       "is 513x4 pixels; at most 512"},
       {"endless body", Misbehave(Kind::Flood), "SelfCrossPromo: WWW error: response larger than"},
       {"redirect loop", Misbehave(Kind::RedirectLoop),
        "SelfCrossPromo: WWW error: more than 5 redirects"},
@@ -230,6 +235,48 @@ TEST_F(HostileDownloads, HostileIconKeepsTheStoredIcon) {
     // Whichever app is shown, its icon decodes.
     EXPECT_TRUE(promo.image->sprite);
   }
+}
+
+// A PNG of random pixels: it does not compress, so its size is close to w * h * 4 bytes.
+std::string NoisePng(int w, int h) {
+  std::mt19937 rng(uint32_t(w * 7919 + h));
+  std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
+  for (uint8_t& p : pixels) p = uint8_t(rng());
+  std::string png;
+  stbi_write_png_to_func(
+      [](void* out, void* data, int size) {
+        static_cast<std::string*>(out)->append(static_cast<const char*>(data), size_t(size));
+      },
+      &png, w, h, 4, pixels.data(), w * 4);
+  return png;
+}
+
+TEST_F(HostileDownloads, AListOfHundredsPromotesItsFirstAppsAndTheCacheStaysWithinItsLimit) {
+  constexpr int kListed = 300;
+  constexpr int kMax = SelfCrossPromoUtils::kMaxApps;
+  const std::string icon = NoisePng(300, 300);
+  ASSERT_LT(icon.size(), size_t(SelfCrossPromoUtils::kMaxIconBytes));
+  server.Set("/descriptor", Descriptor(server, 1, kListed, 5));
+  for (int i = 0; i < kMax + 8; ++i) server.Set(fmt::format("/icons/5/{}", i), icon);
+  Log::Capture log;
+  PromoRun promo(dir.Path(), descriptorUrl, true, ShortLimits);
+  Driver drive{promo, server};
+  ASSERT_TRUE(drive.Finish(60s));
+
+  EXPECT_TRUE(log.Contains(LogLevel::Error,
+                           fmt::format("SelfCrossPromo: the list holds {} apps; the first {} are "
+                                       "promoted",
+                                       kListed, kMax)));
+  EXPECT_EQ(promo.handler->_currentDesc->AppsCount, kMax);
+  for (int i = 0; i < kMax + 8; ++i)
+    EXPECT_EQ(server.Hits(fmt::format("/icons/5/{}", i)), i < kMax ? 1 : 0) << "icon " << i;
+  std::uintmax_t stored = 0;
+  int icons = 0;
+  for (const auto& [name, bytes] : Snapshot(dir.Path()))
+    if (name.starts_with("SelfCrossPromo_")) stored += bytes.size(), ++icons;
+  EXPECT_LE(stored, SelfCrossPromoUtils::kMaxCacheBytes);
+  EXPECT_EQ(icons, int(SelfCrossPromoUtils::kMaxCacheBytes / icon.size()));
+  EXPECT_TRUE(test::HasError(log, {"would take the icon cache past", "; not stored"}));
 }
 
 TEST_F(HostileDownloads, BadIconOnTheFirstRunStaysAbsent) {
