@@ -40,6 +40,14 @@ class Log {
   /// Echo to stderr (on by default). Tests and benchmarks may silence it.
   static void SetEcho(bool echo);
 
+  /// Bytes of recent lines the log keeps for crash reports.
+  static constexpr size_t kRecentBytes = 8192;
+  /// Copies the most recent lines (up to kRecentBytes, whole lines, oldest first, each ending
+  /// in a newline) into `out` and returns how many bytes it wrote. Takes no lock and allocates
+  /// nothing, so a crash handler may call it from a signal handler; a line being written at
+  /// that very moment may come out torn.
+  static size_t CopyRecent(char* out, size_t capacity);
+
   /// Collects every line written while it lives (nested captures all receive lines).
   class Capture {
    public:

@@ -17,4 +17,20 @@ TEST(Log, CaptureSeesExactLinesAndLevels) {
   Log::SetEcho(true);
 }
 
+TEST(Log, RecentLinesForCrashReportsAreWholeAndNewestLast) {
+  Log::SetEcho(false);
+  for (int i = 0; i < 2000; ++i) Log::Info("line {:04}", i);  // far past the ring
+  Log::Error("the last one");
+  Log::SetEcho(true);
+  char recent[Log::kRecentBytes];
+  const std::string text(recent, Log::CopyRecent(recent, sizeof recent));
+  EXPECT_GT(text.size(), Log::kRecentBytes - 32);
+  EXPECT_TRUE(text.ends_with("line 1999\nerror: the last one\n")) << text.substr(text.size() - 60);
+  EXPECT_TRUE(text.starts_with("line ")) << "starts at a whole line";
+  // A smaller buffer keeps the newest whole lines that fit.
+  char small[40];
+  const std::string tail(small, Log::CopyRecent(small, sizeof small));
+  EXPECT_EQ(tail, "line 1999\nerror: the last one\n");
+}
+
 }  // namespace sr
