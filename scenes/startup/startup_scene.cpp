@@ -1,6 +1,6 @@
 // Scene 0: the title over the splash vehicle driving through the meadow, then on to the menu.
-// It also starts what serves the whole run: the ad framework and the notice that progress
-// cannot be saved.
+// It also starts what serves the whole run: the crash reporter, the ad framework and the
+// notice that progress cannot be saved.
 
 #include "ads/ad_mob_qx.h"
 #include "ads/ads_ids_qx.h"
@@ -14,7 +14,9 @@
 #include "gameplay/scene_switch.h"
 #include "platform/ad_platform.h"
 #include "platform/app_paths.h"
+#include "platform/crash_reporter.h"
 #include "saved/save_problem_notice.h"
+#include "saved/saved_keys.h"
 #include "scenes/game_scenes.h"
 #include "scenes/startup/splash_drive.h"
 
@@ -38,6 +40,11 @@ void BuildSaveProblemNotice(Scene& scene) {
 }  // namespace
 
 void BuildStartupScene(Scene& scene) {
+  // First, so that it starts before everything else: crash reports for the whole run.
+  CrashReporter& reporter = scene.CreateObject("CrashReporter").AddComponent<CrashReporter>();
+  reporter.contextKeys = {std::string(keys::kMode), std::string(keys::kLevelNo),
+                          std::string(keys::kCurrentVehicle)};
+
   const AppPaths* paths = scene.GetEngine().Service<AppPaths>();
   const std::vector<VehicleSpec> specs =
       paths ? VehicleCatalog::Load(paths->Asset(VehicleCatalog::kFile)) : VehicleCatalog::BuiltIn();
