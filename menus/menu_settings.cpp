@@ -40,6 +40,11 @@ MenuSettings MenuSettings::Parse(std::string_view json, std::string_view origin)
   ReadStringEntry(doc, "developerPage", origin, s.developerPage, web, "an http(s):// address");
   ReadStringEntry(doc, "developerName", origin, s.developerName, nonEmpty, "a non-empty string");
   ReadStringEntry(doc, "privacyPolicy", origin, s.privacyPolicy, web, "an http(s):// address");
+  auto report = [&web](const std::string& v) {
+    return v.empty() || web(v) || HasScheme(v, {"mailto:"});
+  };
+  ReadStringEntry(doc, "crashReportAddress", origin, s.crashReportAddress, report,
+                  "empty, or a mailto: or http(s):// address");
   return s;
 }
 

@@ -2,7 +2,7 @@
 // Addresses the main menu opens, from the settings file assets/settings/menu.json:
 //   {"applicationId": "...", "storeAppAddress": "market://details?id=",
 //    "developerPage": "https://play.google.com/store/apps/developer",
-//    "developerName": "...", "privacyPolicy": "https://..."}
+//    "developerName": "...", "privacyPolicy": "https://...", "crashReportAddress": ""}
 // A missing file or a missing or bad entry keeps the default, with an error line naming the
 // file and the entry.
 
@@ -25,6 +25,10 @@ struct MenuSettings {
   std::string developerName = "Oxbow17";
   /// The privacy-policy web page.
   std::string privacyPolicy = "https://oxbow17.example/privacy-policy";
+  /// Where the player may send a crash report: a mailto: or web address to which the report,
+  /// escaped, is appended ("mailto:crashes@example.com?subject=Skyramp%20crash&body="). Empty,
+  /// as shipped: the settings page offers no sending, and nothing leaves the device.
+  std::string crashReportAddress;
 
   /// Reads `file`; on any failure the defaults stay, each with an error line.
   static MenuSettings Load(const std::filesystem::path& file);

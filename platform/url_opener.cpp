@@ -5,7 +5,9 @@
 namespace sr {
 
 bool UrlOpener::IsOpenable(std::string_view url) {
-  static constexpr std::array<std::string_view, 3> kSchemes = {"https://", "http://", "market://"};
+  // mailto: for the crash report a player chooses to send by mail.
+  static constexpr std::array<std::string_view, 4> kSchemes = {"https://", "http://", "market://",
+                                                               "mailto:"};
   bool schemeOk = false;
   for (std::string_view scheme : kSchemes) {
     if (url.size() > scheme.size() && url.substr(0, scheme.size()) == scheme) schemeOk = true;

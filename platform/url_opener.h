@@ -16,9 +16,9 @@ class UrlOpener {
   /// business. Callers escape every value they put into the address (EscapeQueryValue).
   virtual void Open(const std::string& url) = 0;
 
-  /// True for an address worth handing over: an http, https or market scheme followed by at
-  /// least one byte, and no control bytes, spaces or non-ASCII bytes anywhere (so a value from
-  /// data cannot smuggle in a second argument, a line break or a local file).
+  /// True for an address worth handing over: an http, https, market or mailto scheme followed
+  /// by at least one byte, and no control bytes, spaces or non-ASCII bytes anywhere (so a value
+  /// from data cannot smuggle in a second argument, a line break or a local file).
   static bool IsOpenable(std::string_view url);
 };
 

@@ -12,11 +12,14 @@
 #include "ads/chart_boost_generic.h"
 #include "ads/iap_panel.h"
 #include "ads/placement_keeper.h"
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "menus/achievements_manager.h"
+#include "menus/crash_report_page.h"
 #include "menus/main_menu.h"
 #include "menus/settings.h"
+#include "platform/app_paths.h"
 #include "scenes/menu/scene_parts.h"
 #include "scenes/menu_widgets.h"
 
@@ -62,11 +65,15 @@ Achievements BuildAchievementRow(Object& card, int i, const MenuContent::Achieve
   return entry;
 }
 
+// Rows of the settings dialog: graphics, sound, music, steering assist, crash report.
+constexpr int kSettingsRows = 5;
+
 // A settings row: its label on the left and a pair of buttons sharing one spot on the right,
 // "On" shown while the setting is on, "Off" while it is off; a tap on either flips it.
 void BuildOnOffRow(Object& card, const char* name, const char* label, int index,
                    std::function<void(int)> set, Object*& on, Object*& off) {
-  Object& row = MakeGroup(card, name, Layout::Column(index, 4, {560, 72}, 18, {0, -44}));
+  Object& row =
+      MakeGroup(card, name, Layout::Column(index, kSettingsRows, {560, 72}, 18, {0, -44}));
   MakeText(row, "Label", label, Layout::At(kMiddleLeft, {300, 60}), UiFont::kBody, UiPalette::kText,
            TextAlign::MiddleLeft)
       .bold = true;
@@ -83,7 +90,8 @@ void BuildOnOffRow(Object& card, const char* name, const char* label, int index,
 }
 
 void BuildQualityRow(Object& card, Settings& settings) {
-  Object& row = MakeGroup(card, "Quality", Layout::Column(0, 4, {560, 72}, 18, {0, -44}));
+  Object& row =
+      MakeGroup(card, "Quality", Layout::Column(0, kSettingsRows, {560, 72}, 18, {0, -44}));
   MakeText(row, "Label", "GRAPHICS", Layout::At(kMiddleLeft, {260, 60}), UiFont::kBody,
            UiPalette::kText, TextAlign::MiddleLeft)
       .bold = true;
@@ -108,6 +116,50 @@ void BuildQualityRow(Object& card, Settings& settings) {
   settings.next = &right.GetObject();
   // Low has no step down: the step-left button waits hidden until a higher level shows.
   left.GetObject().SetActive(false);
+}
+
+// The crash-report row: "none", or show / send / delete for a report an earlier run left.
+void BuildCrashReportRow(Object& card, CrashReportPage& page) {
+  Object& row =
+      MakeGroup(card, "CrashReport", Layout::Column(4, kSettingsRows, {560, 72}, 18, {0, -44}));
+  MakeText(row, "Label", "CRASH REPORT", Layout::At(kMiddleLeft, {240, 60}), UiFont::kBody,
+           UiPalette::kText, TextAlign::MiddleLeft)
+      .bold = true;
+  Text& none = MakeText(row, "None", "NONE", Layout::At(kMiddleRight, {210, 60}), UiFont::kBody,
+                        UiPalette::kTextDim);
+  none.bold = true;
+  page.noReport = &none.GetObject();
+  Object& buttons = MakeGroup(row, "Buttons", Layout::At(kMiddleRight, {330, 64}));
+  const Vec2 size{104, 60};
+  MakeButton(buttons, "Show", "SHOW", Layout::At(kMiddleLeft, size), UiPalette::kSecondary, 24.0f)
+      .onClick.AddListener([&page] { page.ShowReport(); });
+  Button& send =
+      MakeButton(buttons, "Send", "SEND", Layout::Centered(size), UiPalette::kPrimary, 24.0f);
+  send.onClick.AddListener([&page] { page.SendReport(); });
+  page.sendButton = &send.GetObject();
+  MakeButton(buttons, "Delete", "DELETE", Layout::At(kMiddleRight, size), UiPalette::kDanger, 24.0f)
+      .onClick.AddListener([&page] { page.DeleteReport(); });
+  page.reportButtons = &buttons;
+  buttons.SetActive(false);
+}
+
+// The dialog that shows a crash report over the settings.
+void BuildCrashReportViewer(Object& canvas, CrashReportPage& page) {
+  Object& card = MakeModal(canvas, "CrashReportPanel", {1100, 640}, "CRASH REPORT");
+  Text& text = MakeText(card, "Report", "", Layout::Fill(36, 110, 36, 96), UiFont::kSmall - 4,
+                        UiPalette::kText, TextAlign::UpperLeft);
+  text.wordWrap = true;
+  page.viewerText = &text;
+  Button& send = MakeButton(card, "Send", "SEND", Layout::At(kBottomCenter, {200, 70}, {-120, 24}),
+                            UiPalette::kPrimary);
+  send.onClick.AddListener([&page] { page.SendReport(); });
+  page.viewerSendButton = &send.GetObject();
+  MakeButton(card, "Delete", "DELETE", Layout::At(kBottomCenter, {200, 70}, {120, 24}),
+             UiPalette::kDanger)
+      .onClick.AddListener([&page] { page.DeleteReport(); });
+  MakeCloseButton(card).onClick.AddListener([&page] { page.CloseReport(); });
+  page.viewer = card.Parent();
+  page.viewer->SetActive(false);
 }
 
 void BuildPack(Object& card, int pack, int coins, Text*& progress, IAPPanel& panel) {
@@ -148,7 +200,7 @@ void BuildMenuAchievementsPanel(MenuSceneParts& parts) {
 
 void BuildMenuSettingsPanel(MenuSceneParts& parts) {
   MainMenu* menu = parts.menu;
-  Object& card = MakeModal(*parts.canvas, "SettingsPanel", {680, 520}, "SETTINGS");
+  Object& card = MakeModal(*parts.canvas, "SettingsPanel", {680, 610}, "SETTINGS");
   Object* root = card.Parent();
   // The controller sits on the dialog's root: its Back() closes the whole dialog.
   Settings& settings = root->AddComponent<Settings>();
@@ -162,9 +214,15 @@ void BuildMenuSettingsPanel(MenuSceneParts& parts) {
   BuildOnOffRow(
       card, "Assist", "STEERING ASSIST", 3, [&settings](int v) { settings.SetSteeringAssist(v); },
       settings.assistOn, settings.assistOff);
+  CrashReportPage& reports = root->AddComponent<CrashReportPage>();
+  reports.sendAddress = menu->links.crashReportAddress;
+  if (const AppPaths* paths = parts.scene.GetEngine().Service<AppPaths>())
+    reports.dataFolder = paths->dataFolder;
+  BuildCrashReportRow(card, reports);
   MakeCloseButton(card).onClick.AddListener([menu] { menu->CloseSettings(); });
   parts.settingsPanel = root;
   root->SetActive(false);
+  BuildCrashReportViewer(*parts.canvas, reports);
 }
 
 void BuildMenuStorePanel(MenuSceneParts& parts) {

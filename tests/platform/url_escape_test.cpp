@@ -33,12 +33,12 @@ TEST(UrlEscape, KeepsUnreservedBytesAndEscapesEverythingElse) {
 
 TEST(UrlOpener, OpensOnlyPlainWebAndStoreAddresses) {
   for (const char* ok : {"https://play.google.com/store/apps/details?id=a%20b", "http://x.test",
-                         "market://details?id=com.a"}) {
+                         "market://details?id=com.a", "mailto:a@b.test?body=x%20y"}) {
     EXPECT_TRUE(UrlOpener::IsOpenable(ok)) << ok;
   }
   for (const char* bad : {"", "https://", "file:///etc/passwd", "javascript:alert(1)", "HTTPS//x",
                           "https://a b", "https://a\nb", "https://a\tb", "https://\xc3\xa9",
-                          "intent://x", "-https://x", " https://x"}) {
+                          "intent://x", "-https://x", " https://x", "mailto:", "mailto:a b"}) {
     EXPECT_FALSE(UrlOpener::IsOpenable(bad)) << bad;
   }
 }
