@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <mutex>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -217,7 +220,56 @@ CarSettings MakeCarSettings(const VehicleSpec& s) {
   return c;
 }
 
+namespace {
+
+// The bars depend on the kind, the handling and the wheels only; their bits make the key.
+std::string PerformanceKey(const VehicleSpec& s) {
+  static_assert(sizeof(VehicleHandling) == 13 * sizeof(float) + sizeof(DriveLayout) &&
+                    sizeof(WheelLayout) == 9 * sizeof(float) + sizeof(int),
+                "a new handling or wheel field must join the performance key");
+  std::string key;
+  auto put = [&key](const auto& v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
+  const VehicleHandling& h = s.handling;
+  const WheelLayout& w = s.wheels;
+  put(s.kind);
+  for (float v : {h.mass, h.centerOfMassHeight, h.centerOfMassOffset, h.maxMotorTorque,
+                  h.enginePower, h.topSpeed, h.reverseSpeed, h.brakeTorque, h.grip, h.sideGrip,
+                  h.maxSteerAngle, h.airDrag, h.downforce})
+    put(v);
+  put(h.drive);
+  for (float v : {w.radius, w.width, w.mass, w.track, w.frontAxle, w.rearAxle, w.suspensionDistance,
+                  w.spring, w.damper})
+    put(v);
+  put(w.count);
+  return key;
+}
+
+VehiclePerformance Simulate(const VehicleSpec& s);
+
+}  // namespace
+
 VehiclePerformance DerivePerformance(const VehicleSpec& s) {
+  // Each derivation drives three simulated runs, and the catalogue is read at every scene
+  // load: a spec seen before in this process (the same ten, mostly) is answered from memory.
+  // Bounded, since edited or hostile files make new specs without end.
+  static std::mutex mutex;
+  static std::unordered_map<std::string, VehiclePerformance> known;
+  constexpr size_t kRemembered = 256;
+  std::string key = PerformanceKey(s);
+  {
+    const std::lock_guard lock(mutex);
+    if (auto it = known.find(key); it != known.end()) return it->second;
+  }
+  const VehiclePerformance p = Simulate(s);
+  const std::lock_guard lock(mutex);
+  if (known.size() >= kRemembered) known.clear();
+  known.emplace(std::move(key), p);
+  return p;
+}
+
+namespace {
+
+VehiclePerformance Simulate(const VehicleSpec& s) {
   const VehicleTuning t = MakeVehicleTuning(s);
   const CarSettings c = MakeCarSettings(s);
   VehiclePerformance p;
@@ -258,6 +310,8 @@ VehiclePerformance DerivePerformance(const VehicleSpec& s) {
                0.15f * Clamp01((3000.0f - s.handling.mass) / 2900.0f);
   return p;
 }
+
+}  // namespace
 
 // ---- Parsing -------------------------------------------------------------------------------
 
@@ -637,15 +691,24 @@ Fallback PlainFallback() {
 
 // Defaults from the built-in catalogue: the first vehicle of each kind (the plain one of a kind
 // it lacks), and the vehicles themselves.
-Fallback BuiltInFallback() {
+Fallback MakeBuiltInFallback() {
   Fallback f;
-  f.vehicles = VehicleCatalog::BuiltIn();
+  const Fallback plain = PlainFallback();
+  std::optional<std::vector<VehicleSpec>> list =
+      ReadCatalogue(BuiltInVehicleCatalog(), "built-in vehicles/vehicles.json", plain);
+  f.vehicles = list ? std::move(*list) : plain.vehicles;
   for (size_t k = 0; k < f.kinds.size(); ++k) {
     auto first = std::find_if(f.vehicles.begin(), f.vehicles.end(),
                               [&](const VehicleSpec& v) { return v.kind == VehicleKind(k); });
     f.kinds[k] = first != f.vehicles.end() ? *first : Plain(VehicleKind(k));
   }
   return f;
+}
+
+// Read once per process: the text is compiled in, and every catalogue read falls back on it.
+const Fallback& BuiltInFallback() {
+  static const Fallback fallback = MakeBuiltInFallback();
+  return fallback;
 }
 
 }  // namespace
@@ -655,10 +718,7 @@ VehicleSpec VehicleSpec::Default(VehicleKind kind) {
 }
 
 std::vector<VehicleSpec> VehicleCatalog::BuiltIn() {
-  const Fallback plain = PlainFallback();
-  std::optional<std::vector<VehicleSpec>> list =
-      ReadCatalogue(BuiltInVehicleCatalog(), "built-in vehicles/vehicles.json", plain);
-  return list ? std::move(*list) : plain.vehicles;
+  return BuiltInFallback().vehicles;
 }
 
 std::vector<VehicleSpec> VehicleCatalog::Load(const std::filesystem::path& file) {
@@ -672,9 +732,9 @@ std::vector<VehicleSpec> VehicleCatalog::Load(const std::filesystem::path& file)
 }
 
 std::vector<VehicleSpec> VehicleCatalog::Parse(std::string_view json, std::string_view origin) {
-  Fallback f = BuiltInFallback();
+  const Fallback& f = BuiltInFallback();
   std::optional<std::vector<VehicleSpec>> list = ReadCatalogue(json, origin, f);
-  return list ? std::move(*list) : std::move(f.vehicles);
+  return list ? std::move(*list) : f.vehicles;
 }
 
 }  // namespace sr
