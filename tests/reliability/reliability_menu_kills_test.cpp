@@ -183,5 +183,73 @@ TEST(MenuKills, AKillBeforeAnyWriteOfTheMenuFlowsLeavesEveryStepWholeOrUndone) {
   Log::SetEcho(true);
 }
 
+// Starts a child that loads the menu on `file`, says so through the returned pipe end, then
+// runs the flows, sends how long they took (microseconds, as a long long) and exits.
+pid_t StartFlows(const std::filesystem::path& file, int* readyFd) {
+  int ready[2];
+  if (pipe(ready) != 0) return -1;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(ready[0]);
+    MenuOnFile menu(file);
+    menu.Load();
+    const char go = 1;
+    if (write(ready[1], &go, 1) != 1) _exit(3);
+    const auto start = std::chrono::steady_clock::now();
+    RunFlows(menu);
+    const long long took = std::chrono::duration_cast<std::chrono::microseconds>(
+                               std::chrono::steady_clock::now() - start)
+                               .count();
+    if (write(ready[1], &took, sizeof took) != sizeof took) _exit(3);
+    _exit(0);
+  }
+  close(ready[1]);
+  char go = 0;
+  if (read(ready[0], &go, 1) != 1) go = 0;
+  *readyFd = ready[0];
+  return go == 1 ? child : -1;
+}
+
+TEST(MenuKills, KillsAtRandomMomentsOfTheMenuFlowsLeaveEveryStepWholeOrUndone) {
+  constexpr int kKills = 100;
+  Log::SetEcho(false);
+  test::TempDir dir;
+  const Prices prices = ReadPrices(dir / "prices.db");
+  // How long the flows take here, so that the kills spread over them.
+  int fd = -1;
+  Preset(dir / "timing.db");
+  const pid_t timed = StartFlows(dir / "timing.db", &fd);
+  ASSERT_GT(timed, 0);
+  long long took = 0;
+  ASSERT_EQ(read(fd, &took, sizeof took), ssize_t(sizeof took));
+  const std::chrono::microseconds span(took * 6 / 5);
+  ASSERT_EQ(waitpid(timed, nullptr, 0), timed);
+  close(fd);
+
+  std::mt19937 rng(2027);
+  std::uniform_int_distribution<long long> delay(0, span.count());
+  int midway = 0;  // kills that caught the flows with some steps landed and some not
+  for (int kill = 0; kill < kKills; ++kill) {
+    SCOPED_TRACE(fmt::format("kill {}", kill));
+    const std::filesystem::path file = dir / fmt::format("random{}.db", kill);
+    Preset(file);
+    const pid_t child = StartFlows(file, &fd);
+    ASSERT_GT(child, 0);
+    std::this_thread::sleep_for(std::chrono::microseconds(delay(rng)));
+    ::kill(child, SIGKILL);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    close(fd);
+    const int landed = CheckWhole(file, prices);
+    midway += landed > 0 && landed < 6;
+    std::filesystem::remove(file);
+    if (::testing::Test::HasFailure()) break;
+  }
+  EXPECT_GT(midway, kKills / 10) << "the kills must land inside the flows, not around them";
+  RecordProperty("KillsMidway", midway);
+  std::printf("menu flows survived %d random kills, %d of them midway through (flows %lld us)\n",
+              kKills, midway, static_cast<long long>(span.count()));
+  Log::SetEcho(true);
+}
+
 }  // namespace
 }  // namespace sr
