@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stb_image_write.h>
-
 #include <chrono>
 #include <map>
 #include <random>
@@ -242,13 +240,7 @@ std::string NoisePng(int w, int h) {
   std::mt19937 rng(uint32_t(w * 7919 + h));
   std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
   for (uint8_t& p : pixels) p = uint8_t(rng());
-  std::string png;
-  stbi_write_png_to_func(
-      [](void* out, void* data, int size) {
-        static_cast<std::string*>(out)->append(static_cast<const char*>(data), size_t(size));
-      },
-      &png, w, h, 4, pixels.data(), w * 4);
-  return png;
+  return test::Png(w, h, pixels);
 }
 
 TEST_F(HostileDownloads, AListOfHundredsPromotesItsFirstAppsAndTheCacheStaysWithinItsLimit) {

@@ -40,10 +40,8 @@ using namespace std::chrono_literals;
 // Upper bound for anything that should happen "soon"; only reached when a test fails.
 inline constexpr auto kPatience = 5s;
 
-/// A w x h PNG of one colour (RGBA bytes).
-inline std::string SolidPng(uint8_t r, uint8_t g, uint8_t b, int w = 3, int h = 2) {
-  std::vector<uint8_t> pixels;
-  for (int i = 0; i < w * h; ++i) pixels.insert(pixels.end(), {r, g, b, 255});
+/// A w x h PNG of these RGBA pixels, top row first.
+inline std::string Png(int w, int h, const std::vector<uint8_t>& pixels) {
   std::string png;
   stbi_write_png_to_func(
       [](void* context, void* data, int size) {
@@ -51,6 +49,13 @@ inline std::string SolidPng(uint8_t r, uint8_t g, uint8_t b, int w = 3, int h = 
       },
       &png, w, h, 4, pixels.data(), w * 4);
   return png;
+}
+
+/// A w x h PNG of one colour (RGBA bytes).
+inline std::string SolidPng(uint8_t r, uint8_t g, uint8_t b, int w = 3, int h = 2) {
+  std::vector<uint8_t> pixels;
+  for (int i = 0; i < w * h; ++i) pixels.insert(pixels.end(), {r, g, b, 255});
+  return Png(w, h, pixels);
 }
 
 /// The icon of list index `index` in descriptor version `version`: red = index, green = version.

@@ -51,6 +51,38 @@ int LastReported(int readFd, int alreadyRead) {
   return last;
 }
 
+// A child process that writes into a store and reports the number of each write once it has
+// returned, through a pipe.
+struct Writer {
+  pid_t pid = -1;
+  int reports = -1;
+};
+
+// Starts `write(reportFd)` in a child; it runs until killed.
+template <class Write>
+Writer StartWriter(Write write) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    write(fds[1]);
+  }
+  close(fds[1]);
+  return {child, fds[0]};
+}
+
+// Kills the writer and returns the last number it reported after `seen`; `killed` says
+// whether the kill ended it (rather than an exit of its own).
+int KillWriter(Writer& w, int seen, bool* killed) {
+  ::kill(w.pid, SIGKILL);
+  int status = 0;
+  *killed = waitpid(w.pid, &status, 0) == w.pid && WIFSIGNALED(status);
+  const int last = LastReported(w.reports, seen);
+  close(w.reports);
+  return last;
+}
+
 TEST(KvStoreKill, EveryReportedWriteSurvivesSigkill) {
   constexpr int kKills = 100;
   Log::SetEcho(false);
@@ -63,32 +95,21 @@ TEST(KvStoreKill, EveryReportedWriteSurvivesSigkill) {
 
   for (int kill = 0; kill < kKills; ++kill) {
     SCOPED_TRACE(fmt::format("kill {}", kill));
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      WriteUntilKilled(file, next, fds[1]);
-    }
-    close(fds[1]);
+    Writer writer = StartWriter([&](int reportFd) { WriteUntilKilled(file, next, reportFd); });
+    ASSERT_GE(writer.pid, 0);
     // Every other round waits for the first completed write, so a busy machine still kills
     // writers in the middle of their work; the others may kill while the store opens.
     int seen = next - 1;
     if (kill % 2 == 0) {
       int value = 0;
-      ASSERT_EQ(read(fds[0], &value, sizeof value), ssize_t(sizeof value));
+      ASSERT_EQ(read(writer.reports, &value, sizeof value), ssize_t(sizeof value));
       ASSERT_EQ(value, next);
       seen = value;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    const int last = LastReported(fds[0], seen);
-    close(fds[0]);
-    ASSERT_TRUE(WIFSIGNALED(status))
-        << "the writer stopped by itself, exit code " << WEXITSTATUS(status);
+    bool killed = false;
+    const int last = KillWriter(writer, seen, &killed);
+    ASSERT_TRUE(killed) << "the writer stopped by itself";
 
     Log::Capture capture;
     std::unique_ptr<KvStore> store = KvStore::Open(file);
@@ -134,24 +155,14 @@ TEST(KvStoreKill, AtomicSetsSurviveSigkillWholeOrNotAtAll) {
   int next = 0;
   for (int kill = 0; kill < kKills; ++kill) {
     SCOPED_TRACE(fmt::format("kill {}", kill));
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      WriteSetsUntilKilled(file, next, fds[1]);
-    }
-    close(fds[1]);
+    Writer writer = StartWriter([&](int reportFd) { WriteSetsUntilKilled(file, next, reportFd); });
+    ASSERT_GE(writer.pid, 0);
     int first = 0;
-    ASSERT_EQ(read(fds[0], &first, sizeof first), ssize_t(sizeof first));
+    ASSERT_EQ(read(writer.reports, &first, sizeof first), ssize_t(sizeof first));
     std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "exit code " << WEXITSTATUS(status);
-    const int last = LastReported(fds[0], first);
-    close(fds[0]);
+    bool killed = false;
+    const int last = KillWriter(writer, first, &killed);
+    ASSERT_TRUE(killed) << "the writer stopped by itself";
 
     Log::Capture capture;
     std::unique_ptr<KvStore> store = KvStore::Open(file);
