@@ -96,8 +96,9 @@ std::string AutoplayReport::Json() const {
     out += ", \"opponents\": [";
     for (size_t i = 0; i < opponents.size(); ++i) {
       const AutoplayOpponent& o = opponents[i];
-      out += fmt::format("{}{{\"laps\": {}, \"finished\": {}, \"time_s\": {:.1f}}}", i ? ", " : "",
-                         o.laps, o.finished, o.time);
+      out +=
+          fmt::format("{}{{\"laps\": {}, \"finished\": {}, \"time_s\": {:.1f}, \"respawns\": {}}}",
+                      i ? ", " : "", o.laps, o.finished, o.time, o.respawns);
     }
     out += "]";
   }
@@ -178,6 +179,8 @@ AutoplayReport RunAutoplay(Engine& engine, const AutoplayRequest& request) {
     for (size_t i = 0; i < racers.size(); ++i) {
       AutoplayOpponent& o = report.opponents[i];
       if (o.finished) continue;
+      if (const auto* r = racers[i]->GetObject().GetComponent<TrackRespawn>())
+        o.respawns = r->respawns;
       o.laps = racers[i]->currentLap;
       o.finished = o.laps >= laps;
       o.time = go < 0.0 ? 0.0f : float(time.GameTime() - go);

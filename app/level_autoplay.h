@@ -8,11 +8,11 @@
 //   "respawns": 0, "airtime_s": 3.4, "jumps": 2
 // the times the car was put back on the track, the seconds with no wheel touching anything
 // and the airborne spells of kJumpSeconds or more (from the start signal to the result). In a
-// race
-// level the line ends with the opponents, in grid order:
-//   ..., "opponents": [{"laps": 2, "finished": true, "time_s": 88.1}, ...]}
+// race level the line ends with the opponents, in grid order:
+//   ..., "opponents": [{"laps": 2, "finished": true, "time_s": 88.1, "respawns": 0}, ...]}
 // "laps" the laps each drove, "finished" whether it drove them all, "time_s" the seconds from
-// the start signal to its finish (or to the end of the run). The run goes on after the
+// the start signal to its finish (or to the end of the run), "respawns" the times it was put
+// back on the track (a race won only through them is not driven). The run goes on after the
 // player's result until every opponent has finished, for at most kRaceRunOn seconds.
 
 #include <iosfwd>
@@ -44,6 +44,7 @@ struct AutoplayOpponent {
   int laps = 0;
   bool finished = false;
   float time = 0.0f;
+  int respawns = 0;
 };
 
 struct AutoplayReport {

@@ -1,8 +1,9 @@
 # One level played by the autopilot through the game's command line, in a fresh data folder:
 #   cmake -DSKYRAMP=<skyramp> -DLEVEL=<0..26> -DDATA_DIR=<folder> -P levels_autoplay.cmake
 # Passes when the game exits 0 and its last line of output reports the level complete with the
-# car never put back on the track. In a race every opponent must have driven all its laps, and
-# the race must be contested: each opponent's time within 15 % of the player's.
+# car never put back on the track. In a race every opponent must have driven all its laps on
+# the road (never put back either), and the race must be contested: each opponent's time within
+# 15 % of the player's.
 file(REMOVE_RECURSE "${DATA_DIR}")
 file(MAKE_DIRECTORY "${DATA_DIR}")
 execute_process(
@@ -46,8 +47,14 @@ if(NOT none)
     string(JSON finished GET "${last}" opponents ${i} finished)
     string(JSON laps GET "${last}" opponents ${i} laps)
     string(JSON time GET "${last}" opponents ${i} time_s)
+    string(JSON putBack GET "${last}" opponents ${i} respawns)
     if(NOT finished)
       message(FATAL_ERROR "level ${LEVEL}: opponent ${i} did not finish (${laps} laps)")
+    endif()
+    # Finishing only because it was put back on the track is not keeping to the road.
+    if(NOT putBack EQUAL 0)
+      message(FATAL_ERROR "level ${LEVEL}: opponent ${i} was put back on the track ${putBack} "
+                          "times")
     endif()
     tenths("${time}" t)
     tenths("${player}" p)
