@@ -1,6 +1,9 @@
 // The chosen vehicle drives on its level: the on-screen accelerator and the keyboard both reach
-// it through the chase camera, the model's wheels roll with the wheel colliders, and the HUD
-// speedometer reads the speed.
+// it through the chase camera, the model's wheels roll with the wheel colliders, the HUD
+// speedometer reads the speed, and the boost is held from the HUD's button as from the key.
+
+#include <functional>
+#include <tuple>
 
 #include "engine/physics/wheel_collider.h"
 #include "platform/vehicle_physics.h"
@@ -64,6 +67,50 @@ TEST_F(GameplayDrive, TheKeyboardDrivesAndTheModelsWheelsRoll) {
   engine.GetInput().QueueKey(Key::Down, true);
   Run(0.5f);
   EXPECT_LT(physics->Speed(), speed - 5.0f) << "the brake pedal key slows it";
+}
+
+// Boost held on the way (by the HUD's button, as a phone player has it, or Left Shift): the
+// gauge drains and the car gains on the same run without it; let go, the gauge refills.
+TEST_F(GameplayDrive, HoldingBoostFromTheHudOrTheKeyPullsAheadOnTheGauge) {
+  auto drive = [&](const std::function<void(bool)>& boost) {
+    Start(0);
+    engine.GetInput().QueueKey(Key::Up, true);
+    Run(1.0f);
+    boost(true);
+    Run(2.0f);
+    const auto& car = *Gm().vehicleObj->GetComponent<VehiclePhysics>();
+    const float ahead = Ahead(), gauge = car.BoostGauge();
+    boost(false);
+    Run(1.0f);
+    engine.GetInput().QueueKey(Key::Up, false);
+    return std::tuple{ahead, gauge, car.BoostGauge()};
+  };
+  [[maybe_unused]] const auto [plain, full, refilled] = drive([](bool) {});
+  EXPECT_FLOAT_EQ(full, 100.0f);
+  struct Case {
+    const char* name;
+    std::function<void(bool)> hold;
+  };
+  const Case cases[] = {
+      {"the HUD's button",
+       [&](bool down) {
+         Object* o = Active().Find("Canvas/HUD/DrivingHud/Boost");
+         Button* b = o ? o->GetComponent<Button>() : nullptr;
+         ASSERT_TRUE(b && b->IsActiveAndEnabled()) << "a boost button on the HUD";
+         if (down)
+           b->PointerDown();
+         else
+           b->PointerUp(true);
+       }},
+      {"Left Shift", [&](bool down) { engine.GetInput().QueueKey(Key::LeftShift, down); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto [ahead, gauge, after] = drive(c.hold);
+    EXPECT_LT(gauge, 90.0f) << "the gauge drains while held";
+    EXPECT_GT(after, gauge) << "let go, it refills";
+    EXPECT_GT(ahead, plain + 3.0f) << "and the car pulls ahead";
+  }
 }
 
 }  // namespace
