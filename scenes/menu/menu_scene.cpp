@@ -99,6 +99,9 @@ void BuildMenuScene(Scene& scene) {
   BuildMenuVehiclePage(parts);
   BuildMenuModePage(parts);
   BuildMenuLevelPage(parts);
+  // Over the pages, under the dialogs that cover them (a later sibling draws and takes taps
+  // over an earlier one).
+  if (DeveloperOptions::Of(engine)) BuildMenuDeveloperTools(parts);
   BuildMenuAchievementsPanel(parts);
   BuildMenuSettingsPanel(parts);
   BuildMenuStorePanel(parts);
@@ -110,7 +113,6 @@ void BuildMenuScene(Scene& scene) {
 
   BuildMenuPrivacyNotice(parts);
   BuildMenuLoadingPanels(parts);
-  if (DeveloperOptions::Of(engine)) BuildMenuDeveloperTools(parts);
   WirePages(parts);
   BuildCrossPromo(scene, paths, *parts.mainPanel);
 }

@@ -1,6 +1,7 @@
 // The menu's developer tools: only with the developer setting, a DEV button opens the
-// developer panel; from it the ad test screen switches its two placement panels, carries one
-// button per ad operation and closes, and the sample scene opens and drives.
+// developer panel, under the game's own dialogs; from it the ad test screen switches its two
+// placement panels, carries one button per ad operation and closes, and the sample scene opens
+// and drives.
 
 #include "ads/ads_test_qx.h"
 #include "ads/chart_boost_generic.h"
@@ -61,6 +62,27 @@ TEST_F(MenuDeveloper, TheAdTestScreenSwitchesItsPlacementsAndCloses) {
   EXPECT_TRUE(Shown("Canvas/AdTest/Ads/Simple"));
   ASSERT_TRUE(Press("Canvas/AdTest/Close"));
   EXPECT_FALSE(Shown("Canvas/AdTest"));
+}
+
+// The DEV button sits on the main page's corner; a dialog over the page covers it, so a tap
+// there is the dialog's, as it is without the tools.
+TEST_F(MenuDeveloper, TheDevButtonStaysUnderTheDialogs) {
+  WithTools();
+  const Vec2 corner{24.0f + 55.0f, 24.0f + 28.0f};  // the button's centre, bottom left
+  At("Canvas/DailyRewardPanel").SetActive(false);   // the day's reward taken
+  engine.Frame(kFrame);
+  ASSERT_EQ(ui.ObjectAt(corner), &At("Canvas/DevButton")) << "on the bare main page";
+  for (const char* dialog :
+       {"Canvas/Privacy", "Canvas/DailyRewardPanel", "Canvas/StorePanel", "Canvas/SettingsPanel",
+        "Canvas/AchievementsPanel", "Canvas/Loading"}) {
+    SCOPED_TRACE(dialog);
+    At(dialog).SetActive(true);
+    engine.Frame(kFrame);
+    EXPECT_NE(ui.TapAt(corner), &At("Canvas/DevButton"));
+    EXPECT_FALSE(Shown("Canvas/DevPanel"));
+    At(dialog).SetActive(false);
+    engine.Frame(kFrame);
+  }
 }
 
 TEST_F(MenuDeveloper, TheSampleSceneOpensAndItsCarDrivesByTheKeys) {
