@@ -38,7 +38,12 @@ class StartupScene : public ::testing::Test {
     physics.Uninstall();
     Log::SetEcho(true);
   }
-  Object& At(std::string_view path) { return *engine.Scenes().Active().Find(path); }
+  /// The object at `path`; fails the test when there is none (the scene's first root stands in).
+  Object& At(std::string_view path) {
+    Object* o = engine.Scenes().Active().Find(path);
+    if (!o) ADD_FAILURE() << "no object at " << path;
+    return o ? *o : *engine.Scenes().Active().Roots().front();
+  }
 
   std::unique_ptr<KvStore> store = KvStore::OpenInMemory();
   AppPaths paths;
